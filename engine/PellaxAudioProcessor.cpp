@@ -1,0 +1,78 @@
+#include "engine/PellaxAudioProcessor.h"
+
+namespace pellax
+{
+
+PellaxAudioProcessor::PellaxAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, juce::Identifier ("PARAMS"), createParameterLayout()),
+      presetManager (*this)
+{
+    distValue = apvts.getRawParameterValue (ParamIDs::dist);
+    toneValue = apvts.getRawParameterValue (ParamIDs::tone);
+    levelValue = apvts.getRawParameterValue (ParamIDs::level);
+    modeValue = apvts.getRawParameterValue (ParamIDs::mode);
+    bypassParam = dynamic_cast<juce::AudioParameterBool*> (apvts.getParameter (ParamIDs::bypass));
+}
+
+PellaxAudioProcessor::~PellaxAudioProcessor() = default;
+
+const juce::String PellaxAudioProcessor::getName() const { return "Brindlex"; }
+
+void PellaxAudioProcessor::releaseResources() {}
+
+double PellaxAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool PellaxAudioProcessor::acceptsMidi() const { return false; }
+bool PellaxAudioProcessor::producesMidi() const { return false; }
+
+juce::AudioProcessorParameter* PellaxAudioProcessor::getBypassParameter() const { return bypassParam; }
+
+juce::AudioProcessorEditor* PellaxAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool PellaxAudioProcessor::hasEditor() const { return true; }
+
+int PellaxAudioProcessor::getNumPrograms() { return 1; }
+int PellaxAudioProcessor::getCurrentProgram() { return 0; }
+void PellaxAudioProcessor::setCurrentProgram (int) {}
+const juce::String PellaxAudioProcessor::getProgramName (int) { return "Default"; }
+void PellaxAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void PellaxAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto state = apvts.copyState();
+
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void PellaxAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // The shell also hands us any file the user picks, so only a well-formed block whose
+    // root is our own state type is applied; anything else is ignored.
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml != nullptr && xml->hasTagName (apvts.state.getType()))
+        apvts.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+bool PellaxAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == output;
+}
+
+} // namespace pellax
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new pellax::PellaxAudioProcessor();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+namespace pellax
+{
+
+// A client connection to the test's X display. Holding it open keeps the server from
+// resetting, and it interns the window-manager atoms before the app starts: a bare X
+// server has no window manager, and the app only learns atoms that already exist.
+class X11Session
+{
+public:
+    X11Session();
+    ~X11Session();
+
+    bool isOpen() const { return display != nullptr; }
+
+    // The first top-level window whose title is exactly this, or 0.
+    Window findWindow (const std::string& title) const;
+
+    // Asks the window to close, as a window manager's close button does.
+    void sendDeleteWindow (Window window) const;
+
+private:
+    Window search (Window parent, const std::string& title) const;
+
+    Display* display = nullptr;
+    Atom protocolsAtom = 0;
+    Atom deleteWindowAtom = 0;
+};
+
+} // namespace pellax

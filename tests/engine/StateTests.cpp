@@ -1,0 +1,182 @@
+#include "engine/PellaxAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace pellax
+{
+namespace
+{
+
+juce::MemoryBlock saveState (PellaxAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+void restoreState (PellaxAudioProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+// A block in the saved-state layout: magic, stored length, text, zero byte.
+juce::MemoryBlock makeBlock (const juce::String& xmlText, juce::uint32 magic = 0x21324356, std::optional<juce::uint32> storedLength = {})
+{
+    juce::MemoryOutputStream out;
+    out.writeInt ((int) magic);
+    out.writeInt ((int) storedLength.value_or ((juce::uint32) xmlText.getNumBytesAsUTF8()));
+    out.write (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+void setParam (PellaxAudioProcessor& processor, const char* id, float realValue)
+{
+    auto* p = processor.apvts.getParameter (id);
+    p->setValueNotifyingHost (p->convertTo0to1 (realValue));
+}
+
+std::array<float, 5> values (PellaxAudioProcessor& processor)
+{
+    std::array<float, 5> v {};
+    int i = 0;
+
+    for (auto* id : { ParamIDs::dist, ParamIDs::tone, ParamIDs::level, ParamIDs::mode, ParamIDs::bypass })
+        v[(size_t) i++] = processor.apvts.getRawParameterValue (id)->load();
+
+    return v;
+}
+
+TEST (SavedState, BlockLayout)
+{
+    PellaxAudioProcessor processor;
+    const auto block = saveState (processor);
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) bytes, 4), "VC2!");
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint32) block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const auto text = juce::String::fromUTF8 ((const char*) bytes + 8, (int) block.getSize() - 9);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_FALSE (text.containsChar ('\n'));
+    EXPECT_FALSE (text.contains ("uiSizePercent"));
+
+    const auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "PARAMS");
+    EXPECT_EQ (xml->getNumChildElements(), 5);
+}
+
+TEST (SavedState, DefaultsRoundTrip)
+{
+    PellaxAudioProcessor processor;
+    EXPECT_EQ (values (processor), (std::array<float, 5> { 5.0f, 5.0f, 5.0f, 0.0f, 0.0f }));
+}
+
+TEST (SavedState, SaveThenRestoreBringsBackValuesAndProperties)
+{
+    PellaxAudioProcessor source;
+    setParam (source, ParamIDs::dist, 7.25f);
+    setParam (source, ParamIDs::tone, 1.5f);
+    setParam (source, ParamIDs::level, 9.99f);
+    setParam (source, ParamIDs::mode, 1.0f);
+    setParam (source, ParamIDs::bypass, 1.0f);
+    source.apvts.state.setProperty ("uiSizePercent", 100, nullptr);
+    source.presetManager.currentPresetName = "Lead";
+
+    PellaxAudioProcessor target;
+    target.presetManager.currentPresetName = "Clean";
+    restoreState (target, saveState (source));
+
+    EXPECT_EQ (values (target), values (source));
+    EXPECT_EQ ((int) target.apvts.state.getProperty ("uiSizePercent"), 100);
+    EXPECT_EQ (target.presetManager.currentPresetName, "Clean");
+}
+
+TEST (SavedState, RestoringABlockWithoutThePropertyRemovesIt)
+{
+    PellaxAudioProcessor plain;
+    PellaxAudioProcessor sized;
+    sized.apvts.state.setProperty ("uiSizePercent", 50, nullptr);
+
+    restoreState (sized, saveState (plain));
+    EXPECT_FALSE (sized.apvts.state.hasProperty ("uiSizePercent"));
+}
+
+struct RefusedBlock
+{
+    const char* name;
+    juce::MemoryBlock block;
+};
+
+std::vector<RefusedBlock> refusedBlocks()
+{
+    PellaxAudioProcessor donor;
+    setParam (donor, ParamIDs::dist, 1.0f);
+    const auto good = saveState (donor);
+    const auto goodText = juce::String::fromUTF8 ((const char*) good.getData() + 8, (int) good.getSize() - 9);
+
+    auto wrongMagic = good;
+    static_cast<char*> (wrongMagic.getData())[0] = 'X';
+
+    juce::Random random (42);
+    juce::MemoryBlock noise (512);
+    random.fillBitsRandomly (noise.getData(), noise.getSize());
+
+    return {
+        { "empty", {} },
+        { "eight bytes: magic and length only", juce::MemoryBlock (good.getData(), 8) },
+        { "wrong magic", wrongMagic },
+        { "length zero", makeBlock (goodText, 0x21324356, 0) },
+        { "negative length", makeBlock (goodText, 0x21324356, 0x80000010u) },
+        { "malformed xml", makeBlock ("<PARAMS><PARAM id=\"dist\" value=\"1\"") },
+        { "not xml", makeBlock ("hello") },
+        { "preset element", makeBlock ("<BRINDLEX_PRESET dist=\"1.0\" tone=\"1.0\" level=\"1.0\" mode=\"1.0\"/>") },
+        { "random bytes", noise },
+    };
+}
+
+TEST (SavedState, RefusedBlocksChangeNothing)
+{
+    for (const auto& refused : refusedBlocks())
+    {
+        PellaxAudioProcessor processor;
+        setParam (processor, ParamIDs::level, 2.5f);
+        processor.apvts.state.setProperty ("uiSizePercent", 75, nullptr);
+        const auto before = saveState (processor);
+
+        restoreState (processor, refused.block);
+
+        EXPECT_EQ (saveState (processor), before) << refused.name;
+    }
+}
+
+TEST (SavedState, RootNameIgnoresLetterCase)
+{
+    PellaxAudioProcessor processor;
+    restoreState (processor, makeBlock ("<?xml version=\"1.0\"?><pArAmS uiSizePercent=\"50\"><PARAM id=\"tone\" value=\"8.0\"/></pArAmS>"));
+
+    EXPECT_EQ (processor.apvts.getRawParameterValue (ParamIDs::tone)->load(), 8.0f);
+    EXPECT_EQ (processor.apvts.state.getType().toString(), "pArAmS");
+
+    // Its own blocks now carry that spelling and are accepted in turn.
+    PellaxAudioProcessor next;
+    restoreState (next, saveState (processor));
+    EXPECT_EQ (next.apvts.getRawParameterValue (ParamIDs::tone)->load(), 8.0f);
+    EXPECT_EQ (next.apvts.state.getProperty ("uiSizePercent").toString(), "50");
+}
+
+TEST (SavedState, StoredLengthBeyondTheBytesReadsWhatIsThere)
+{
+    PellaxAudioProcessor processor;
+    const juce::String text ("<PARAMS><PARAM id=\"level\" value=\"3.0\"/></PARAMS>");
+    auto block = makeBlock (text, 0x21324356, (juce::uint32) text.getNumBytesAsUTF8() + 1000);
+
+    restoreState (processor, block);
+    EXPECT_EQ (processor.apvts.getRawParameterValue (ParamIDs::level)->load(), 3.0f);
+}
+
+} // namespace
+} // namespace pellax
