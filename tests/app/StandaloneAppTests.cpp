@@ -35,7 +35,7 @@ TEST (StandaloneApp, StartsShowsItsWindowAndSavesStateOnClose)
     juce::ChildProcess app;
     ASSERT_TRUE (app.start (juce::StringArray { BRINDLEX_APP_PATH }, 0));
 
-    Window window = 0;
+    X11Session::Window window = 0;
     ASSERT_TRUE (waitFor ([&] { return (window = x11.findWindow ("Brindlex")) != 0; }, 30000));
 
     juce::Thread::sleep (3000);

@@ -1,5 +1,6 @@
 #include "tests/app/X11Session.h"
 
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 namespace pellax
@@ -22,12 +23,12 @@ X11Session::~X11Session()
         XCloseDisplay (display);
 }
 
-Window X11Session::findWindow (const std::string& title) const
+X11Session::Window X11Session::findWindow (const std::string& title) const
 {
     return display != nullptr ? search (DefaultRootWindow (display), title) : 0;
 }
 
-Window X11Session::search (Window parent, const std::string& title) const
+X11Session::Window X11Session::search (Window parent, const std::string& title) const
 {
     Window root = 0, parentOfParent = 0;
     Window* children = nullptr;
@@ -40,14 +41,15 @@ Window X11Session::search (Window parent, const std::string& title) const
 
     for (unsigned int i = 0; i < count && found == 0; ++i)
     {
-        char* name = nullptr;
+        // The app names its window in UTF-8, which XFetchName will not hand back.
+        XTextProperty name {};
 
-        if (XFetchName (display, children[i], &name) != 0 && name != nullptr)
+        if (XGetWMName (display, children[i], &name) != 0 && name.value != nullptr)
         {
-            if (title == name)
+            if (title == std::string (reinterpret_cast<const char*> (name.value), name.nitems))
                 found = children[i];
 
-            XFree (name);
+            XFree (name.value);
         }
 
         if (found == 0)

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <string>
+
+// Kept free of Xlib's headers, whose macros clash with the test framework's names.
+struct _XDisplay;
 
 namespace pellax
 {
@@ -13,6 +14,8 @@ namespace pellax
 class X11Session
 {
 public:
+    using Window = unsigned long;
+
     X11Session();
     ~X11Session();
 
@@ -27,9 +30,9 @@ public:
 private:
     Window search (Window parent, const std::string& title) const;
 
-    Display* display = nullptr;
-    Atom protocolsAtom = 0;
-    Atom deleteWindowAtom = 0;
+    _XDisplay* display = nullptr;
+    unsigned long protocolsAtom = 0;
+    unsigned long deleteWindowAtom = 0;
 };
 
 } // namespace pellax
