@@ -1,4 +1,7 @@
 #include "engine/PellaxAudioProcessor.h"
+#include "engine/StateBlock.h"
+
+#include "editor/PellaxAudioProcessorEditor.h"
 
 namespace pellax
 {
@@ -31,7 +34,7 @@ juce::AudioProcessorParameter* PellaxAudioProcessor::getBypassParameter() const 
 
 juce::AudioProcessorEditor* PellaxAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new PellaxAudioProcessorEditor (*this);
 }
 
 bool PellaxAudioProcessor::hasEditor() const { return true; }
@@ -54,7 +57,7 @@ void PellaxAudioProcessor::setStateInformation (const void* data, int sizeInByte
 {
     // The shell also hands us any file the user picks, so only a well-formed block whose
     // root is our own state type is applied; anything else is ignored.
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = decodeStateBlock (data, sizeInBytes);
 
     if (xml != nullptr && xml->hasTagName (apvts.state.getType()))
         apvts.replaceState (juce::ValueTree::fromXml (*xml));

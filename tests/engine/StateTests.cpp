@@ -135,6 +135,7 @@ std::vector<RefusedBlock> refusedBlocks()
         { "not xml", makeBlock ("hello") },
         { "preset element", makeBlock ("<BRINDLEX_PRESET dist=\"1.0\" tone=\"1.0\" level=\"1.0\" mode=\"1.0\"/>") },
         { "random bytes", noise },
+        { "nested too deeply for the parser", makeBlock ("<PARAMS>" + juce::String::repeatedString ("<a>", 200000) + juce::String::repeatedString ("</a>", 200000) + "</PARAMS>") },
     };
 }
 
