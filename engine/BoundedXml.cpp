@@ -80,4 +80,12 @@ std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text)
     return juce::parseXML (text);
 }
 
+std::unique_ptr<juce::XmlElement> parseBoundedXml (const char* utf8, int numBytes)
+{
+    if (! juce::CharPointer_UTF8::isValidString (utf8, numBytes))
+        return {};
+
+    return parseBoundedXml (juce::String::fromUTF8 (utf8, numBytes));
+}
+
 } // namespace pellax

@@ -16,4 +16,8 @@ constexpr int maxXmlNesting = 256;
 // or nests deeper than maxXmlNesting.
 std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text);
 
+// The same for raw bytes read as UTF-8. Bytes that are not valid UTF-8 are refused before
+// they become a string: the framework's parser reads past the end of a truncated sequence.
+std::unique_ptr<juce::XmlElement> parseBoundedXml (const char* utf8, int numBytes);
+
 } // namespace pellax

@@ -1,10 +1,25 @@
 #include "engine/PellaxAudioProcessor.h"
 #include "engine/StateBlock.h"
 
+#include <cmath>
+
 #include "editor/PellaxAudioProcessorEditor.h"
 
 namespace pellax
 {
+
+namespace
+{
+    // A value that reads as NaN would pass the parameter's clamping unchanged and silence the
+    // signal chain until the knob moved; such an entry keeps the parameter's current value.
+    void keepCurrentValueWhereNaN (juce::ValueTree& state, juce::AudioProcessorValueTreeState& apvts)
+    {
+        for (auto entry : state)
+            if (auto* current = apvts.getRawParameterValue (entry.getProperty ("id").toString()))
+                if (std::isnan ((float) entry.getProperty ("value")))
+                    entry.setProperty ("value", current->load(), nullptr);
+    }
+}
 
 PellaxAudioProcessor::PellaxAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -59,8 +74,12 @@ void PellaxAudioProcessor::setStateInformation (const void* data, int sizeInByte
     // root is our own state type is applied; anything else is ignored.
     const auto xml = decodeStateBlock (data, sizeInBytes);
 
-    if (xml != nullptr && xml->hasTagName (apvts.state.getType()))
-        apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
+        return;
+
+    auto state = juce::ValueTree::fromXml (*xml);
+    keepCurrentValueWhereNaN (state, apvts);
+    apvts.replaceState (state);
 }
 
 bool PellaxAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -18,7 +18,7 @@ std::unique_ptr<juce::XmlElement> decodeStateBlock (const void* data, int sizeIn
         return {};
 
     const auto* text = static_cast<const char*> (data) + 8;
-    return parseBoundedXml (juce::String::fromUTF8 (text, juce::jmin (sizeInBytes - 8, storedLength)));
+    return parseBoundedXml (text, juce::jmin (sizeInBytes - 8, storedLength));
 }
 
 } // namespace pellax

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace pellax
 {
 namespace
@@ -35,7 +37,19 @@ TEST (BoundedXml, ParsesOrdinaryDocuments)
 TEST (BoundedXml, RefusesMalformedText)
 {
     EXPECT_EQ (parseBoundedXml ("<P><C></P>"), nullptr);
-    EXPECT_EQ (parseBoundedXml (""), nullptr);
+    EXPECT_EQ (parseBoundedXml (juce::String()), nullptr);
+}
+
+TEST (BoundedXml, RawBytesMustBeValidUtf8)
+{
+    const char valid[] = "<P name=\"\xc3\xa9\"/>";
+    const auto xml = parseBoundedXml (valid, (int) sizeof (valid) - 1);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("name"), juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")));
+
+    // A lead byte whose sequence the text cuts off, a stray continuation byte.
+    for (const auto* bad : { "<P><Q id=2\"\xce", "<P>\x80</P>" })
+        EXPECT_EQ (parseBoundedXml (bad, (int) std::strlen (bad)), nullptr) << bad;
 }
 
 TEST (BoundedXml, NestingLimitIsExact)

@@ -169,6 +169,22 @@ TEST (SavedState, RootNameIgnoresLetterCase)
     EXPECT_EQ (next.apvts.state.getProperty ("uiSizePercent").toString(), "50");
 }
 
+TEST (SavedState, ValuesReadingAsNaNKeepTheCurrentValue)
+{
+    PellaxAudioProcessor processor;
+    setParam (processor, ParamIDs::level, 2.5f);
+    setParam (processor, ParamIDs::mode, 1.0f);
+
+    restoreState (processor, makeBlock ("<PARAMS><PARAM id=\"dist\" value=\"7.0\"/><PARAM id=\"level\" value=\"nan\"/>"
+                                        "<PARAM id=\"mode\" value=\"-nan\"/><PARAM id=\"tone\" value=\"inf\"/></PARAMS>"));
+
+    EXPECT_EQ (values (processor), (std::array<float, 5> { 7.0f, 10.0f, 2.5f, 1.0f, 0.0f }));
+
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    EXPECT_FALSE (juce::String::fromUTF8 ((const char*) block.getData() + 8, (int) block.getSize() - 9).containsIgnoreCase ("nan"));
+}
+
 TEST (SavedState, StoredLengthBeyondTheBytesReadsWhatIsThere)
 {
     PellaxAudioProcessor processor;

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to setStateInformation, as "Load a saved state..." may.
 #include "engine/PellaxAudioProcessor.h"
+#include "engine/StateBlock.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -23,7 +24,8 @@ void check (bool condition)
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Never shut down: the framework's own statics may already be gone when ours would be.
+    juce::initialiseJuce_GUI();
     return 0;
 }
 
@@ -43,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         check (isLegal (*dynamic_cast<juce::RangedAudioParameter*> (p)));
 
     // A block that was not applied must leave the state exactly as it was.
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, (int) size);
+    const auto xml = pellax::decodeStateBlock (data, (int) size);
     if (xml == nullptr || ! xml->hasTagName ("PARAMS"))
         check (after == before);
 
