@@ -1,0 +1,98 @@
+#include "editor/PellaxAudioProcessorEditor.h"
+
+#include "engine/PellaxAudioProcessor.h"
+
+#include <cstdlib>
+#include <iterator>
+
+namespace pellax
+{
+
+namespace
+{
+    constexpr const char* uiSizePercentId = "uiSizePercent";
+    constexpr int defaultSizePercent = 75;
+    constexpr float baseEditorWidth = 520.0f;
+
+    int snapSizePercent (int percent)
+    {
+        auto best = sizePercentChoices[0];
+
+        for (auto choice : sizePercentChoices)
+            if (std::abs (choice - percent) < std::abs (best - percent))
+                best = choice;
+
+        return best;
+    }
+
+    int sizePercentToId (int percent)
+    {
+        for (int i = 0; i < (int) std::size (sizePercentChoices); ++i)
+            if (sizePercentChoices[i] == percent)
+                return i + 1;
+
+        return 0;
+    }
+
+    bool isSizeId (int id)
+    {
+        return id >= 1 && id <= (int) std::size (sizePercentChoices);
+    }
+}
+
+int PellaxAudioProcessorEditor::getStoredSizePercent() const
+{
+    // Not snapped. After a restored state the value is text, which the var conversion reads.
+    return (int) processorRef.apvts.state.getProperty (uiSizePercentId, defaultSizePercent);
+}
+
+void PellaxAudioProcessorEditor::setUiSizePercent (int percent)
+{
+    const auto p = snapSizePercent (percent);
+
+    processorRef.apvts.state.setProperty (uiSizePercentId, p, nullptr);
+
+    // No notification: a change that came from the box must not loop back into it.
+    sizeBox.setSelectedId (sizePercentToId (p), juce::dontSendNotification);
+
+    // Single precision, in this order, so that the three sizes come out as 260 x 486, 390 x 715 and 520 x 943.
+    const auto width = (float) p * baseEditorWidth * 0.01f;
+    const auto height = width * (float) designHeight / (float) designWidth;
+    setSize (juce::roundToInt (width), juce::roundToInt (height) + topBarHeight);
+}
+
+void PellaxAudioProcessorEditor::showSizeMenu()
+{
+    // Read afresh each time, so the tick follows a state restored while the editor is open.
+    const auto current = getStoredSizePercent();
+
+    juce::PopupMenu menu;
+
+    for (int id = 1; isSizeId (id); ++id)
+    {
+        menu.addItem (id, sizeBox.getItemText (id - 1), true, sizePercentChoices[id - 1] == current);
+    }
+
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
+                        [editor = juce::Component::SafePointer<PellaxAudioProcessorEditor> (this)] (int result)
+                        {
+                            if (editor != nullptr)
+                                editor->sizeMenuFinished (result);
+                        });
+}
+
+void PellaxAudioProcessorEditor::sizeMenuFinished (int result)
+{
+    if (isSizeId (result))
+        setUiSizePercent (sizePercentChoices[result - 1]);
+}
+
+void PellaxAudioProcessorEditor::sizeBoxChanged()
+{
+    const auto id = sizeBox.getSelectedId();
+
+    if (isSizeId (id))
+        setUiSizePercent (sizePercentChoices[id - 1]);
+}
+
+} // namespace pellax
