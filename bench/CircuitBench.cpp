@@ -77,6 +77,35 @@ void solverProcess (benchmark::State& state)
 
 BENCHMARK (solverProcess)->ArgsProduct ({ { 0, 5, 10 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
 
+// Two channels through the lockstep lanes, as the processor runs them: the same pluck, the
+// second channel 1000 samples further into it. Same arguments as solverProcess.
+void solverLanesProcess (benchmark::State& state)
+{
+    const double dist = (double) state.range (0) * 0.1;
+    const bool modeTwo = state.range (1) != 0;
+    const double distConductance = 1.0 / (std::pow (dist, 1.5) * 250000.0 + 1000.0);
+    const double modeResistance = modeTwo ? 1000000.0 : 149.97750337449384;
+    const auto input = solverInput (modeTwo);
+
+    OpAmpClipperSolver solvers[2];
+    solvers[0].prepare (oversampledRate);
+    solvers[1].prepare (oversampledRate);
+    OpAmpClipperLanes lanes (solvers[0], solvers[1]);
+    __m128d sum = _mm_setzero_pd();
+
+    for (auto _ : state)
+        for (size_t i = 0; i < input.size(); ++i)
+            sum = _mm_add_pd (sum, lanes.process (_mm_set_pd (input[(i + 1000) % input.size()], input[i]),
+                                                  _mm_set1_pd (distConductance), _mm_set1_pd (modeResistance)));
+
+    benchmark::DoNotOptimize (sum);
+    const auto pairs = (double) input.size();
+    state.counters["time_per_pair"] = benchmark::Counter (pairs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) input.size() * 2);
+}
+
+BENCHMARK (solverLanesProcess)->ArgsProduct ({ { 0, 5, 10 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
+
 // Both channel records, as prepareToPlay does it. The tables are built once per process,
 // so this is the cost of every prepare after the first.
 void prepareBothChannels (benchmark::State& state)

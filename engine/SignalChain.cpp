@@ -97,14 +97,8 @@ void PellaxAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer)
     juce::dsp::AudioBlock<float> block (buffer);
     auto oversampled = oversampler->processSamplesUp (block);
 
-    for (int ch = 0; ch < n; ++ch)
-    {
-        auto& channel = channels[(size_t) ch];
-        auto* samples = oversampled.getChannelPointer ((size_t) ch);
-
-        for (size_t j = 0; j < oversampled.getNumSamples(); ++j)
-            samples[j] = (float) processOversampledStage (channel, (double) samples[j]);
-    }
+    float* oversampledChannels[] = { oversampled.getChannelPointer (0), oversampled.getChannelPointer ((size_t) (n - 1)) };
+    processOversampledStage (channels.data(), oversampledChannels, n, oversampled.getNumSamples());
 
     oversampler->processSamplesDown (block);
 
