@@ -1,5 +1,6 @@
 #include "engine/BoundedXml.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace pellax
@@ -70,11 +71,56 @@ bool nestsWithin (const char* text, int limit)
     return true;
 }
 
+// True when "<?" follows the first '<' that may open an element. Inside an element, the
+// framework's reader loops forever on a processing instruction that text follows.
+bool hasInstructionAfterRootStart (const char* text)
+{
+    for (auto* t = std::strchr (text, '<'); t != nullptr; t = std::strchr (t + 1, '<'))
+        if (t[1] != '?' && t[1] != '!')
+            return std::strstr (t, "<?") != nullptr;
+
+    return false;
+}
+
+// True when every '&' starts a whole reference: &name; &#digits; or &#xhex;. The framework's
+// reader steps past the end of its text on an unfinished "&#x", and it parses as elements
+// an unknown entity's "name" that starts with '<', or a DTD entity's value, without bounds.
+bool referencesAreWhole (const char* text)
+{
+    while ((text = std::strchr (text, '&')) != nullptr)
+    {
+        ++text;
+        const auto* start = text;
+
+        if (*text == '#')
+        {
+            const auto hex = text[1] == 'x' || text[1] == 'X';
+            start = text += hex ? 2 : 1;
+
+            while (hex ? std::isxdigit ((unsigned char) *text) : std::isdigit ((unsigned char) *text))
+                ++text;
+        }
+        else
+        {
+            while (std::isalnum ((unsigned char) *text) || *text == '_' || *text == '-' || *text == '.')
+                ++text;
+        }
+
+        if (text == start || *text != ';')
+            return false;
+    }
+
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text)
 {
-    if (! nestsWithin (text.toRawUTF8(), maxXmlNesting))
+    const auto* utf8 = text.toRawUTF8();
+
+    if (! nestsWithin (utf8, maxXmlNesting) || hasInstructionAfterRootStart (utf8)
+        || std::strstr (utf8, "<!DOCTYPE") != nullptr || ! referencesAreWhole (utf8))
         return {};
 
     return juce::parseXML (text);

@@ -22,6 +22,9 @@ public:
 
     PellaxAudioProcessor& processorRef;
     juce::String currentPresetName;
+
+private:
+    juce::File getPresetFile (const juce::String& name) const;
 };
 
 } // namespace pellax

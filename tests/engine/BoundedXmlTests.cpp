@@ -67,6 +67,25 @@ TEST (BoundedXml, DeepNestingIsRefusedNotCrashed)
     EXPECT_EQ (parseBoundedXml (nested (200000, "<a v=\"/>\">")), nullptr);
 }
 
+TEST (BoundedXml, RefusesWhatTheFrameworkParserCannotTakeSafely)
+{
+    const char* refused[] = {
+        "<R>&#x",                                     // reads past the end of the text
+        "<R>&#x41",
+        "<R a=\"&amp\"/>",                              // a reference without its ';'
+        "<R>&<a>&#x036;</R>",                         // an unknown entity parsed as elements
+        "<!DOCTYPE R [<!ENTITY e \"<a/>\">]><R>&e;</R>",
+        "<R><??>X</R>",                               // loops for ever
+    };
+
+    for (const auto* text : refused)
+        EXPECT_EQ (parseBoundedXml (juce::String (text)), nullptr) << text;
+
+    const auto xml = parseBoundedXml (juce::String ("<?xml version=\"1.0\"?><R a=\"&lt;&#65;&#x42;&amp;\"/>"));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("a"), "<AB&");
+}
+
 TEST (BoundedXml, SelfClosingSiblingsDoNotAddUp)
 {
     juce::String text ("<R>");

@@ -1,0 +1,77 @@
+#include "presets/PresetFile.h"
+
+#include "engine/BoundedXml.h"
+#include "engine/Parameters.h"
+
+#include <array>
+#include <cmath>
+
+namespace pellax::PresetFile
+{
+namespace
+{
+
+constexpr const char* rootTag = "BRINDLEX_PRESET";
+
+// The order of the attributes in the file and of the changes a load makes. Bypass is not
+// part of a sound, so presets never hold it.
+constexpr std::array<const char*, 4> parameterIds { ParamIDs::dist, ParamIDs::tone, ParamIDs::level, ParamIDs::mode };
+
+// The nearest legal value, an exact half between two steps going to the upper one.
+float snapToLegalValue (const juce::RangedAudioParameter& parameter, float value)
+{
+    const auto& range = parameter.getNormalisableRange();
+
+   #if JUCE_MAJOR_VERSION < 8
+    // JUCE 7 snaps a choice with roundToInt, which sends a half to the even index, so mode
+    // 0.5 would stay "I". Putting the value on the step grid first sends halves up.
+    value = range.start + range.interval * std::floor ((value - range.start) / range.interval + 0.5f);
+   #endif
+
+    return range.snapToLegalValue (value);
+}
+
+} // namespace
+
+bool write (const juce::AudioProcessorValueTreeState& state, const juce::File& file)
+{
+    juce::XmlElement xml (rootTag);
+
+    for (auto* id : parameterIds)
+        if (auto* parameter = state.getParameter (id))
+            xml.setAttribute (id, (double) parameter->convertFrom0to1 (parameter->getValue()));
+
+    // Writes a temporary file beside the target and moves it into place only when complete.
+    return xml.writeTo (file);
+}
+
+bool read (const juce::File& file, juce::AudioProcessorValueTreeState& state)
+{
+    // Not XmlDocument on the file: that parses the raw bytes, and bytes that are not UTF-8 can
+    // make it read past the end of its buffer. Loaded as a string, such text arrives decoded,
+    // and the bounded parser refuses nesting too deep for the framework's recursive reader.
+    const auto xml = parseBoundedXml (file.loadFileAsString());
+
+    if (xml == nullptr || ! xml->hasTagName (rootTag))
+        return false;
+
+    for (auto* id : parameterIds)
+    {
+        auto* parameter = state.getParameter (id);
+
+        if (parameter == nullptr || ! xml->hasAttribute (id))
+            continue;
+
+        const auto value = (float) xml->getDoubleAttribute (id);
+
+        // Snapping lets NaN through, and it would reach the signal chain: keep the old value.
+        if (std::isnan (value))
+            continue;
+
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (snapToLegalValue (*parameter, value)));
+    }
+
+    return true;
+}
+
+} // namespace pellax::PresetFile
