@@ -1,6 +1,7 @@
 // The whole processBlock against the framework oversampler's up and down alone, on 10 s of
 // a guitar-like stereo signal at 48 kHz in blocks of 512.
 #include "engine/PellaxAudioProcessor.h"
+#include "tests/ParameterHelpers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,13 +50,8 @@ void reportRate (benchmark::State& state)
 void processTenSeconds (benchmark::State& state, float dist, float mode)
 {
     pellax::PellaxAudioProcessor processor;
-    auto setParam = [&] (const char* id, float v)
-    {
-        auto* p = processor.apvts.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (v));
-    };
-    setParam (pellax::ParamIDs::dist, dist);
-    setParam (pellax::ParamIDs::mode, mode);
+    pellax::setParam (processor, pellax::ParamIDs::dist, dist);
+    pellax::setParam (processor, pellax::ParamIDs::mode, mode);
     processor.prepareToPlay (sampleRate, blockSize);
 
     juce::AudioBuffer<float> buffer (2, blockSize);

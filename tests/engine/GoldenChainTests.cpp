@@ -2,6 +2,7 @@
 // output was stored once. Any change to the arithmetic's order shows up here bit for bit.
 // To store a new reference on purpose, run with BRINDLEX_WRITE_GOLDEN=1.
 #include "engine/PellaxAudioProcessor.h"
+#include "tests/ParameterHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,6 @@ constexpr int numSamples = 4096;
 juce::File goldenFile()
 {
     return juce::File (__FILE__).getSiblingFile ("fixtures").getChildFile ("golden-chain.f32");
-}
-
-void setParam (PellaxAudioProcessor& processor, const char* id, float realValue)
-{
-    auto* p = processor.apvts.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (realValue));
 }
 
 juce::AudioBuffer<float> runSchedule()

@@ -2,6 +2,7 @@
 // second lane repeating the first. Channels are independent, so a mono processor must give
 // exactly what channel 0 of a stereo one gives for the same input and controls.
 #include "engine/PellaxAudioProcessor.h"
+#include "tests/ParameterHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,6 @@ namespace pellax
 {
 namespace
 {
-
-void setParam (PellaxAudioProcessor& processor, const char* id, float realValue)
-{
-    auto* p = processor.apvts.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (realValue));
-}
 
 TEST (OversampledStage, MonoMatchesTheFirstChannelOfStereo)
 {

@@ -1,4 +1,5 @@
 #include "tests/AllocationCounter.h"
+#include "tests/ParameterHelpers.h"
 #include "tests/engine/ProcessorProbe.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,6 @@ namespace pellax
 {
 namespace
 {
-
-void setParam (PellaxAudioProcessor& processor, const char* id, float realValue)
-{
-    auto* p = processor.apvts.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (realValue));
-}
 
 // A guitar-like test signal: a few decaying harmonics, different per channel.
 juce::AudioBuffer<float> makeSignal (int channels, int samples, double sampleRate = 44100.0, float gain = 0.3f)

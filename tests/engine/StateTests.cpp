@@ -1,4 +1,5 @@
 #include "engine/PellaxAudioProcessor.h"
+#include "tests/ParameterHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +29,6 @@ juce::MemoryBlock makeBlock (const juce::String& xmlText, juce::uint32 magic = 0
     out.write (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
     out.writeByte (0);
     return out.getMemoryBlock();
-}
-
-void setParam (PellaxAudioProcessor& processor, const char* id, float realValue)
-{
-    auto* p = processor.apvts.getParameter (id);
-    p->setValueNotifyingHost (p->convertTo0to1 (realValue));
 }
 
 std::array<float, 5> values (PellaxAudioProcessor& processor)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/PellaxAudioProcessor.h"
+#include "tests/ParameterHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +48,7 @@ protected:
         return s;
     }
 
-    void setValue (const char* id, float realValue)
-    {
-        auto* p = processor.apvts.getParameter (id);
-        p->setValueNotifyingHost (p->convertTo0to1 (realValue));
-    }
+    void setValue (const char* id, float realValue) { setParam (processor, id, realValue); }
 
     float value (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); }
 
