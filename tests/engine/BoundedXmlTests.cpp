@@ -75,7 +75,7 @@ TEST (BoundedXml, RefusesWhatTheFrameworkParserCannotTakeSafely)
         "<R a=\"&amp\"/>",                              // a reference without its ';'
         "<R>&<a>&#x036;</R>",                         // an unknown entity parsed as elements
         "<!DOCTYPE R [<!ENTITY e \"<a/>\">]><R>&e;</R>",
-        "<R><??>X</R>",                               // loops for ever
+        "<R><?" "?>X</R>",                            // loops for ever
     };
 
     for (const auto* text : refused)
