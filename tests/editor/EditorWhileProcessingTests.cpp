@@ -1,9 +1,6 @@
 // The editor opened, used and closed while the audio thread runs, as a host does it.
+#include "tests/AudioThread.h"
 #include "tests/editor/EditorTestSupport.h"
-
-#include <atomic>
-#include <cmath>
-#include <thread>
 
 namespace pellax
 {
@@ -14,27 +11,7 @@ TEST (EditorWhileProcessing, OpensTwiceAndDrivesTheParametersWhileAudioRuns)
 {
     PellaxAudioProcessor processor;
     processor.prepareToPlay (48000.0, 256);
-
-    std::atomic<bool> running { true };
-    std::atomic<int> blocks { 0 };
-    std::atomic<bool> finite { true };
-
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-
-        for (int n = 0; running.load(); ++n)
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 256; ++i)
-                    buffer.setSample (ch, i, 0.3f * std::sin ((float) (n * 256 + i) * 0.05f));
-
-            processor.processBlock (buffer, midi);
-            finite = finite.load() && std::isfinite (buffer.getSample (0, 100));
-            ++blocks;
-        }
-    });
+    AudioThread audio (processor);
 
     for (int round = 0; round < 2; ++round)
     {
@@ -51,14 +28,8 @@ TEST (EditorWhileProcessing, OpensTwiceAndDrivesTheParametersWhileAudioRuns)
         EXPECT_TRUE (probe.ledOn());
     }
 
-    const auto seen = blocks.load();
-    while (blocks.load() < seen + 10)
-        std::this_thread::yield();
-
-    running = false;
-    audio.join();
-
-    EXPECT_TRUE (finite.load());
+    audio.waitForBlocks (10);
+    EXPECT_TRUE (audio.outputStayedFinite());
     EXPECT_EQ (processor.apvts.getRawParameterValue (ParamIDs::dist)->load(), 9.0f);
     EXPECT_EQ (processor.apvts.getRawParameterValue (ParamIDs::mode)->load(), 1.0f);
 }
