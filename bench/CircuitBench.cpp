@@ -52,14 +52,27 @@ std::vector<double> solverInput (bool modeTwo)
     return samples;
 }
 
-// Arguments: dist knob (0..10), mode (0 for I, 1 for II).
+// The solver's settled controls and input for the arguments: dist knob (0..10), mode (0 for I, 1 for II).
+struct SolverCase
+{
+    explicit SolverCase (const benchmark::State& state)
+        : modeTwo (state.range (1) != 0),
+          distConductance (1.0 / (std::pow ((double) state.range (0) * 0.1, 1.5) * 250000.0 + 1000.0)),
+          modeResistance (modeTwo ? 1000000.0 : 149.97750337449384),
+          input (solverInput (modeTwo))
+    {
+    }
+
+    bool modeTwo;
+    double distConductance, modeResistance;
+    std::vector<double> input;
+};
+
 void solverProcess (benchmark::State& state)
 {
-    const double dist = (double) state.range (0) * 0.1;
-    const bool modeTwo = state.range (1) != 0;
-    const double distConductance = 1.0 / (std::pow (dist, 1.5) * 250000.0 + 1000.0);
-    const double modeResistance = modeTwo ? 1000000.0 : 149.97750337449384;
-    const auto input = solverInput (modeTwo);
+    const SolverCase c (state);
+    const auto& input = c.input;
+    const auto distConductance = c.distConductance, modeResistance = c.modeResistance;
 
     OpAmpClipperSolver solver;
     solver.prepare (oversampledRate);
@@ -81,11 +94,9 @@ BENCHMARK (solverProcess)->ArgsProduct ({ { 0, 5, 10 }, { 0, 1 } })->Unit (bench
 // second channel 1000 samples further into it. Same arguments as solverProcess.
 void solverLanesProcess (benchmark::State& state)
 {
-    const double dist = (double) state.range (0) * 0.1;
-    const bool modeTwo = state.range (1) != 0;
-    const double distConductance = 1.0 / (std::pow (dist, 1.5) * 250000.0 + 1000.0);
-    const double modeResistance = modeTwo ? 1000000.0 : 149.97750337449384;
-    const auto input = solverInput (modeTwo);
+    const SolverCase c (state);
+    const auto& input = c.input;
+    const auto distConductance = c.distConductance, modeResistance = c.modeResistance;
 
     OpAmpClipperSolver solvers[2];
     solvers[0].prepare (oversampledRate);

@@ -200,6 +200,25 @@ struct RandomCalls
 
 // From scrambled states, a few samples through the same lanes each time, so that a lane
 // which left on the step test must also start its next sample right.
+// One call on both lanes and on the two literal solvers; the outputs must agree bit for bit.
+::testing::AssertionResult stepBoth (OpAmpClipperLanes& lanes, OpAmpClipperSolver& expected0, OpAmpClipperSolver& expected1,
+                                     const Call& call0, const Call& call1, Coverage& coverage)
+{
+    const auto outcome0 = solveLiterally (expected0, call0);
+    const auto outcome1 = solveLiterally (expected1, call1);
+    coverage.add (outcome0, outcome1);
+
+    const auto output = lanes.process (lanesOf (call0.input, call1.input),
+                                       lanesOf (call0.distConductance, call1.distConductance),
+                                       lanesOf (call0.modeResistance, call1.modeResistance));
+
+    for (int k = 0; k < 2; ++k)
+        if (bitsOf (lane (output, k)) != bitsOf ((k == 0 ? outcome0 : outcome1).output))
+            return ::testing::AssertionFailure() << "lane " << k << ": " << lane (output, k) << " vs " << (k == 0 ? outcome0 : outcome1).output;
+
+    return ::testing::AssertionSuccess();
+}
+
 TEST (OpAmpClipperLanes, EachLaneMatchesALoneSolverFromAnyState)
 {
     RandomCalls calls { std::mt19937_64 (11) };
@@ -217,16 +236,7 @@ TEST (OpAmpClipperLanes, EachLaneMatchesALoneSolverFromAnyState)
         for (int n = 0; n < 3; ++n)
         {
             const auto call0 = calls.call (6 * run + 2 * n), call1 = calls.call (6 * run + 2 * n + 1);
-            const auto outcome0 = solveLiterally (expected0, call0);
-            const auto outcome1 = solveLiterally (expected1, call1);
-            coverage.add (outcome0, outcome1);
-
-            const auto output = lanes.process (lanesOf (call0.input, call1.input),
-                                               lanesOf (call0.distConductance, call1.distConductance),
-                                               lanesOf (call0.modeResistance, call1.modeResistance));
-
-            ASSERT_EQ (bitsOf (lane (output, 0)), bitsOf (outcome0.output)) << run << ' ' << n;
-            ASSERT_EQ (bitsOf (lane (output, 1)), bitsOf (outcome1.output)) << run << ' ' << n;
+            ASSERT_TRUE (stepBoth (lanes, expected0, expected1, call0, call1, coverage)) << run << ' ' << n;
         }
 
         lanes.store();
@@ -299,16 +309,7 @@ TEST (OpAmpClipperLanes, LongLivedLanesMatchLoneSolversOnAudio)
             for (const int end = std::min (length, n + runLengths[run % 7]); n < end; ++n)
             {
                 const auto call0 = streamCall (c.lanes[0], n, length), call1 = streamCall (c.lanes[1], n, length);
-                const auto outcome0 = solveLiterally (expected0, call0);
-                const auto outcome1 = solveLiterally (expected1, call1);
-                coverage.add (outcome0, outcome1);
-
-                const auto output = lanes.process (lanesOf (call0.input, call1.input),
-                                                   lanesOf (call0.distConductance, call1.distConductance),
-                                                   lanesOf (call0.modeResistance, call1.modeResistance));
-
-                ASSERT_EQ (bitsOf (lane (output, 0)), bitsOf (outcome0.output)) << c.name << ", sample " << n;
-                ASSERT_EQ (bitsOf (lane (output, 1)), bitsOf (outcome1.output)) << c.name << ", sample " << n;
+                ASSERT_TRUE (stepBoth (lanes, expected0, expected1, call0, call1, coverage)) << c.name << ", sample " << n;
             }
 
             lanes.store();
