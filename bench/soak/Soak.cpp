@@ -1,7 +1,7 @@
 // One hour of audio at 48 kHz through the processor, offline, with every parameter moved at
 // random every block. Reports the largest output, any NaN, infinity or subnormal, the
 // allocations made inside processBlock and the time taken. Run by hand:
-//   cmake --build build --target BrindlexSoak && build/bench/BrindlexSoak_artefacts/Release/BrindlexSoak [seconds]
+//   cmake --build build --target BrindlexSoak && build/bench/BrindlexSoak [seconds]
 #include "engine/PellaxAudioProcessor.h"
 #include "tests/AllocationCounter.h"
 

@@ -9,12 +9,18 @@ namespace
 
 using Set = juce::AudioChannelSet;
 
+// The sets are made when the test runs: a set held in the static table would outlive the
+// framework's leak detector and be reported as leaked.
+using MakeSet = Set (*)();
+
 struct LayoutCase
 {
     const char* name;
-    Set input, output;
+    MakeSet input, output;
     bool accepted;
 };
+
+Set twoDiscreteChannels() { return Set::discreteChannels (2); }
 
 class BusLayouts : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -24,21 +30,21 @@ TEST_P (BusLayouts, AcceptsOnlyMatchingMonoOrStereo)
     PellaxAudioProcessor processor;
 
     juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (c.input);
-    layout.outputBuses.add (c.output);
+    layout.inputBuses.add (c.input());
+    layout.outputBuses.add (c.output());
 
     EXPECT_EQ (processor.isBusesLayoutSupported (layout), c.accepted) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P (Processor, BusLayouts, ::testing::Values (
-    LayoutCase { "stereo/stereo", Set::stereo(), Set::stereo(), true },
-    LayoutCase { "mono/mono", Set::mono(), Set::mono(), true },
-    LayoutCase { "mono in, stereo out", Set::mono(), Set::stereo(), false },
-    LayoutCase { "stereo in, mono out", Set::stereo(), Set::mono(), false },
-    LayoutCase { "disabled input", Set::disabled(), Set::stereo(), false },
-    LayoutCase { "disabled output", Set::stereo(), Set::disabled(), false },
-    LayoutCase { "two discrete channels", Set::discreteChannels (2), Set::discreteChannels (2), false },
-    LayoutCase { "surround", Set::create5point1(), Set::create5point1(), false }));
+    LayoutCase { "stereo/stereo", Set::stereo, Set::stereo, true },
+    LayoutCase { "mono/mono", Set::mono, Set::mono, true },
+    LayoutCase { "mono in, stereo out", Set::mono, Set::stereo, false },
+    LayoutCase { "stereo in, mono out", Set::stereo, Set::mono, false },
+    LayoutCase { "disabled input", Set::disabled, Set::stereo, false },
+    LayoutCase { "disabled output", Set::stereo, Set::disabled, false },
+    LayoutCase { "two discrete channels", twoDiscreteChannels, twoDiscreteChannels, false },
+    LayoutCase { "surround", Set::create5point1, Set::create5point1, false }));
 
 TEST (Processor, MissingBusesAreRefused)
 {
