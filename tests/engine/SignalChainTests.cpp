@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 #include <xmmintrin.h>
 
 namespace pellax
@@ -202,6 +203,49 @@ TEST (SignalChain, BypassSettledOnDelaysTheInputBitForBit)
     }
 }
 
+// The delay line hears the input while the effect is on, so a switch to bypass after a long
+// stretch fades from the wet signal into dry audio that is already aligned with it.
+TEST (SignalChain, BypassAfterALongStretchFadesIntoAlignedDryAudio)
+{
+    constexpr int blockSize = 100, stretch = 3000, length = 4000;
+
+    // Two processors hear the same input; only one of them is switched to bypass, so the
+    // other one's output is the wet signal bit for bit.
+    PellaxAudioProcessor switched, wetOnly;
+    switched.prepareToPlay (44100.0, blockSize);
+    wetOnly.prepareToPlay (44100.0, blockSize);
+    const auto latency = switched.getLatencySamples();
+    ASSERT_GT (latency, 0);
+
+    const auto input = makeSignal (2, length);
+    auto output = input, wet = input;
+    juce::AudioBuffer<float> head (output.getArrayOfWritePointers(), 2, 0, stretch);
+    juce::AudioBuffer<float> tail (output.getArrayOfWritePointers(), 2, stretch, length - stretch);
+    process (switched, head, blockSize);
+    setParam (switched, ParamIDs::bypass, 1.0f);
+    process (switched, tail, blockSize);
+    process (wetOnly, wet, blockSize);
+
+    const auto step = ProcessorProbe { switched }.bypassRampStep();
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        auto mix = 1.0;
+
+        for (int i = stretch; i < length; ++i)
+        {
+            // The fade's first samples come from what the delay line held at the switch; once
+            // it is over, the output is the input delayed by the latency, bit for bit.
+            mix += juce::jlimit (-step, step, 0.0 - mix);
+            const auto dry = input.getSample (ch, i - latency);
+            const auto expected = mix > 0.0 ? (float) ((1.0 - mix) * (double) dry + mix * (double) wet.getSample (ch, i)) : dry;
+            ASSERT_EQ (output.getSample (ch, i), expected) << "channel " << ch << ", sample " << i << ", mix " << mix;
+        }
+
+        EXPECT_EQ (mix, 0.0);
+    }
+}
+
 TEST (SignalChain, BypassRampTakes441SamplesAndReversesMidway)
 {
     PellaxAudioProcessor processor;
@@ -322,6 +366,52 @@ TEST (SignalChain, RestoresTheFloatingPointMode)
     const auto before = _mm_getcsr();
     process (processor, buffer, 32);
     EXPECT_EQ (_mm_getcsr(), before);
+}
+
+// Every value a channel record carries from one sample to the next.
+std::vector<double> carriedState (const CircuitChannel& c)
+{
+    std::vector<double> state;
+
+    for (const auto* section : { &c.inputHighPass1, &c.inputHighPass2, &c.shelf, &c.highPass3, &c.dcBlocker })
+        state.push_back (section->s1);
+
+    for (const auto* section : { &c.biquadA, &c.biquadC, &c.biquadB, &c.toneBiquad, &c.biquadM, &c.biquadP })
+        state.insert (state.end(), { section->s1, section->s2 });
+
+    const auto& s = c.solver;
+    state.insert (state.end(), { s.cap1Voltage, s.cap1Current, s.cap2Voltage, s.cap2Current, s.cap3Voltage,
+                                 s.cap3Current, s.lastDiodeT, s.opAmpState });
+    return state;
+}
+
+// After a loud burst the oversampled filters decay towards zero in silence; without flushing
+// they reach the subnormal range within seconds and stay there, each sample then costing many
+// times its normal price.
+TEST (SignalChain, SilenceAfterALoudBurstLeavesNoSubnormalState)
+{
+    constexpr int blockSize = 512;
+    PellaxAudioProcessor processor;
+    processor.prepareToPlay (44100.0, blockSize);
+    setParam (processor, ParamIDs::dist, 10.0f);
+    const ProcessorProbe probe { processor };
+
+    auto burst = makeSignal (2, blockSize * 20, 44100.0, 1.0f);
+    process (processor, burst, blockSize);
+
+    // Ten seconds of silence, looked at after every block (unflushed, the first subnormal
+    // shows after about six).
+    juce::AudioBuffer<float> silence (2, blockSize);
+
+    for (int block = 0; block < 860; ++block)
+    {
+        silence.clear();
+        process (processor, silence, blockSize);
+
+        for (size_t ch = 0; ch < 2; ++ch)
+            for (const auto value : carriedState (probe.channels()[ch]))
+                ASSERT_NE (std::fpclassify (value), FP_SUBNORMAL) << value << " in channel " << ch << " after block " << block;
+    }
 }
 
 TEST (SignalChain, NoAllocationOnceABlockSizeWasSeen)
