@@ -102,12 +102,12 @@ void solverLanesProcess (benchmark::State& state)
     solvers[0].prepare (oversampledRate);
     solvers[1].prepare (oversampledRate);
     OpAmpClipperLanes lanes (solvers[0], solvers[1]);
-    __m128d sum = _mm_setzero_pd();
+    auto sum = DoubleLanes::of (0.0);
 
     for (auto _ : state)
         for (size_t i = 0; i < input.size(); ++i)
-            sum = _mm_add_pd (sum, lanes.process (_mm_set_pd (input[(i + 1000) % input.size()], input[i]),
-                                                  _mm_set1_pd (distConductance), _mm_set1_pd (modeResistance)));
+            sum = add (sum, lanes.process (DoubleLanes::of (input[i], input[(i + 1000) % input.size()]),
+                                           DoubleLanes::of (distConductance), DoubleLanes::of (modeResistance)));
 
     benchmark::DoNotOptimize (sum);
     const auto pairs = (double) input.size();

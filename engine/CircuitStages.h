@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <emmintrin.h>
 
 namespace pellax
 {
@@ -94,14 +93,14 @@ inline void processOversampledStage (CircuitChannel* channels, float* const* sam
 
         for (size_t j = 0; j < length; ++j)
         {
-            const auto o = lanes.process (_mm_set_pd (d1.signal[j], d0.signal[j]),
-                                          _mm_set_pd (d1.distConductance[j], d0.distConductance[j]),
-                                          _mm_set_pd (d1.modeResistance[j], d0.modeResistance[j]));
+            const auto o = lanes.process (DoubleLanes::of (d0.signal[j], d1.signal[j]),
+                                          DoubleLanes::of (d0.distConductance[j], d1.distConductance[j]),
+                                          DoubleLanes::of (d0.modeResistance[j], d1.modeResistance[j]));
 
-            samples[0][start + j] = (float) lookupClipperTable (first.clipperTable2, _mm_cvtsd_f64 (o));
+            samples[0][start + j] = (float) lookupClipperTable (first.clipperTable2, o.lane0());
 
             if (paired)
-                samples[1][start + j] = (float) lookupClipperTable (second.clipperTable2, _mm_cvtsd_f64 (_mm_unpackhi_pd (o, o)));
+                samples[1][start + j] = (float) lookupClipperTable (second.clipperTable2, o.lane1());
         }
     }
 

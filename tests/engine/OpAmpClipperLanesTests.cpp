@@ -125,14 +125,9 @@ bool sameRecord (const OpAmpClipperSolver& a, const OpAmpClipperSolver& b)
     return std::memcmp (&a, &b, sizeof a) == 0;
 }
 
-double lane (__m128d value, int index)
+double lane (DoubleLanes value, int index)
 {
-    return index == 0 ? _mm_cvtsd_f64 (value) : _mm_cvtsd_f64 (_mm_unpackhi_pd (value, value));
-}
-
-__m128d lanesOf (double first, double second)
-{
-    return _mm_set_pd (second, first);
+    return index == 0 ? value.lane0() : value.lane1();
 }
 
 OpAmpClipperSolver preparedSolver (double oversampledRate)
@@ -208,9 +203,9 @@ struct RandomCalls
     const auto outcome1 = solveLiterally (expected1, call1);
     coverage.add (outcome0, outcome1);
 
-    const auto output = lanes.process (lanesOf (call0.input, call1.input),
-                                       lanesOf (call0.distConductance, call1.distConductance),
-                                       lanesOf (call0.modeResistance, call1.modeResistance));
+    const auto output = lanes.process (DoubleLanes::of (call0.input, call1.input),
+                                       DoubleLanes::of (call0.distConductance, call1.distConductance),
+                                       DoubleLanes::of (call0.modeResistance, call1.modeResistance));
 
     for (int k = 0; k < 2; ++k)
         if (bitsOf (lane (output, k)) != bitsOf ((k == 0 ? outcome0 : outcome1).output))
@@ -345,7 +340,7 @@ TEST (OpAmpClipperLanes, OneSolverAloneMatchesTheLiteralIteration)
         {
             const auto call = block % 2 == 0 ? streamCall (streamCases[2].lanes[0], block * 300 + n, 12000) : calls.call (n);
             const auto outcome = solveLiterally (expected, call);
-            const auto fromLanes = single.process (_mm_set1_pd (call.input), _mm_set1_pd (call.distConductance), _mm_set1_pd (call.modeResistance));
+            const auto fromLanes = single.process (DoubleLanes::of (call.input), DoubleLanes::of (call.distConductance), DoubleLanes::of (call.modeResistance));
 
             ASSERT_EQ (bitsOf (viaProcess.process (call.input, call.distConductance, call.modeResistance)), bitsOf (outcome.output)) << block << ' ' << n;
             ASSERT_TRUE (sameRecord (viaProcess, expected)) << block << ' ' << n;

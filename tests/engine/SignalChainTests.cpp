@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
-#include <xmmintrin.h>
+
+#if defined(__SSE__)
+ #include <xmmintrin.h>
+#endif
 
 namespace pellax
 {
@@ -357,15 +361,30 @@ TEST (SignalChain, NonFiniteInputIsTakenAsSilence)
     }
 }
 
+// The register whose flush-to-zero bits a block sets and must put back: MXCSR on x86, FPCR on
+// 64-bit ARM. Elsewhere the framework leaves the floating-point mode alone.
+std::uint64_t floatingPointControl()
+{
+#if defined(__SSE__)
+    return _mm_getcsr();
+#elif defined(__aarch64__)
+    std::uint64_t fpcr;
+    asm volatile ("mrs %0, fpcr" : "=r"(fpcr));
+    return fpcr;
+#else
+    return 0;
+#endif
+}
+
 TEST (SignalChain, RestoresTheFloatingPointMode)
 {
     PellaxAudioProcessor processor;
     processor.prepareToPlay (44100.0, 32);
     auto buffer = makeSignal (2, 32);
 
-    const auto before = _mm_getcsr();
+    const auto before = floatingPointControl();
     process (processor, buffer, 32);
-    EXPECT_EQ (_mm_getcsr(), before);
+    EXPECT_EQ (floatingPointControl(), before);
 }
 
 // Every value a channel record carries from one sample to the next.
