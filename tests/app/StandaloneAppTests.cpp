@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace pellax
 {
 namespace
@@ -26,6 +28,23 @@ bool waitFor (std::function<bool()> condition, int timeoutMs)
     return condition();
 }
 
+// The window is on the screen with the editor drawn in it, which fills its surface with this
+// colour first. The nudge wakes an app asleep on a quiet connection with the paint request queued.
+bool showsTheEditor (const X11Session& x11, X11Session::Window window)
+{
+    constexpr uint32_t editorGroundColour = 0x050505;
+    x11.nudge (window);
+
+    const auto viewable = x11.viewableTopLevelWindows();
+
+    if (std::find (viewable.begin(), viewable.end(), window) == viewable.end())
+        return false;
+
+    const auto place = x11.getGeometry (window);
+    const auto image = x11.capture (place.x, place.y, place.width, place.height);
+    return std::find (image.pixels.begin(), image.pixels.end(), editorGroundColour) != image.pixels.end();
+}
+
 TEST (StandaloneApp, StartsShowsItsWindowAndSavesStateOnClose)
 {
     X11Session x11;
@@ -38,7 +57,8 @@ TEST (StandaloneApp, StartsShowsItsWindowAndSavesStateOnClose)
     X11Session::Window window = 0;
     ASSERT_TRUE (waitFor ([&] { return (window = x11.findWindow ("Brindlex")) != 0; }, 30000));
 
-    juce::Thread::sleep (3000);
+    // Started once the editor shows; an app that fell over on the way ends the wait too.
+    waitFor ([&] { return ! app.isRunning() || showsTheEditor (x11, window); }, 30000);
     ASSERT_TRUE (app.isRunning());
 
     x11.sendDeleteWindow (window);

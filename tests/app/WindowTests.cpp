@@ -147,8 +147,15 @@ bool savePresetThroughDialog (RunningApp& app, const X11Session& x11, const Edit
         return false;
 
     // The caret is not in the name field when the dialog opens; the user clicks into the
-    // field, which sits in the middle of the dialog.
-    pause (200);
+    // field, which sits in the middle of the dialog, once the dialog is on the screen.
+    if (! app.waitFor ([&]
+                       {
+                           const auto shown = x11.viewableTopLevelWindows();
+                           return std::find (shown.begin(), shown.end(), dialog) != shown.end();
+                       },
+                       5000, 20))
+        return false;
+
     const auto box = x11.getGeometry (dialog);
     x11.click (box.x + box.width / 2, box.y + box.height / 2);
     x11.typeText (name);

@@ -10,6 +10,7 @@ TEST (EditorLifetime, OpeningAndClosingTwentyTimesReusesTheKnobPictureAndStopsEa
 {
     PellaxAudioProcessor processor;
     const juce::ImagePixelData* firstPicture = nullptr;
+    int timerInterval = 0;
 
     for (int i = 0; i < 20; ++i)
     {
@@ -18,6 +19,7 @@ TEST (EditorLifetime, OpeningAndClosingTwentyTimesReusesTheKnobPictureAndStopsEa
         auto* pedal = dynamic_cast<PellaxAudioProcessorEditor*> (editor.get());
         ASSERT_NE (pedal, nullptr);
         EXPECT_TRUE (EditorProbe { *pedal }.isTimerRunning());
+        timerInterval = EditorProbe { *pedal }.timerInterval();
 
         if (i == 0)
             firstPicture = knobImage.getPixelData();
@@ -32,8 +34,11 @@ TEST (EditorLifetime, OpeningAndClosingTwentyTimesReusesTheKnobPictureAndStopsEa
         EXPECT_EQ (closed, nullptr);
         EXPECT_TRUE (knobImage.isValid());
 
-        letMessagesRun (60);
+        letMessagesRun();
     }
+
+    // Long enough for any of the twenty timers to tick once more, had one survived its editor.
+    EXPECT_TRUE (runMessagesForOneTimerTick (timerInterval));
 }
 
 class EditorClosedWhileAsking : public EditorTest {};

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,20 +46,45 @@ namespace pellax
 {
 
 // Runs every queued message (combo-box and button notifications, modal results, and what they
-// queue in turn), then keeps the loop going for a while so that timers get their turn too.
-inline void letMessagesRun (int milliseconds = 50)
+// queue in turn) until none is left. Timers are not waited for: use runMessagesUntil for them.
+inline void letMessagesRun()
 {
-    const auto end = juce::Time::currentTimeMillis() + milliseconds;
+    while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+}
+
+// Runs messages as they come until the condition holds, such as a timer having ticked. The
+// time limit only keeps a broken test from hanging; false when it ran out.
+inline bool runMessagesUntil (const std::function<bool()>& condition, double timeLimitMs = 10000.0)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeLimitMs;
 
     for (;;)
     {
-        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+        letMessagesRun();
 
-        if (juce::Time::currentTimeMillis() >= end)
-            return;
+        if (condition())
+            return true;
+
+        if (juce::Time::getMillisecondCounterHiRes() >= end)
+            return false;
 
         juce::Thread::sleep (1);
     }
+}
+
+// Runs messages until a timer started now with the given interval has ticked once. A timer of
+// that interval started earlier and still running has ticked by then too, so after this a
+// timer that outlived its owner would have reached it.
+inline bool runMessagesForOneTimerTick (int intervalMs)
+{
+    struct Tick : juce::Timer
+    {
+        bool ticked = false;
+        void timerCallback() override { ticked = true; stopTimer(); }
+    } tick;
+
+    tick.startTimer (intervalMs);
+    return runMessagesUntil ([&tick] { return tick.ticked; });
 }
 
 // A key press handled by the component itself, as when it has the keyboard focus.

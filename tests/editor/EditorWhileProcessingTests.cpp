@@ -20,7 +20,7 @@ TEST (EditorWhileProcessing, OpensTwiceAndDrivesTheParametersWhileAudioRuns)
 
         probe.distKnob().setValue (9.0, juce::sendNotificationSync);
         probe.modeKnob().setValue (1.0, juce::sendNotificationSync);
-        letMessagesRun (60);
+        runMessagesUntil ([&probe] { return probe.ledOn(); });
 
         juce::Image picture (juce::Image::RGB, editor->getWidth(), editor->getHeight(), true);
         juce::Graphics g (picture);

@@ -28,8 +28,6 @@ TEST (ThreadSafety, AudioThreadAndMessageThreadShareOnlyParameters)
             processor.getStateInformation (state);
             processor.setStateInformation (state.getData(), (int) state.getSize());
         }
-
-        std::this_thread::yield();
     }
 
     audio.waitForBlocks (10);
