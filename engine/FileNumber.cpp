@@ -75,8 +75,8 @@ double readDouble (const juce::String& text)
     if (exponent <= intMax && total <= intMax)
         return text.getDoubleValue();
 
-    // The same kept digits with the whole exponent written out: small enough for the
-    // reader's int, and beyond its range limits whenever the true one is.
+    // The digits the reader keeps, with the whole exponent written out and clamped to +-999:
+    // small enough for its int, and beyond the range of a double exactly when the true one is.
     const auto normalised = juce::String (start, signEnd)
                           + (leadingZeros ? "0" : "")
                           + juce::String (significantStart, (size_t) juce::jmin (significantDigits, keptDigits))
