@@ -10,16 +10,19 @@ namespace pellax
 
 namespace
 {
-    constexpr const char* uiSizePercentId = "uiSizePercent";
+    constexpr auto uiSizePercentId = PellaxAudioProcessor::uiSizePercentId;
     constexpr int defaultSizePercent = 75;
     constexpr float baseEditorWidth = 520.0f;
 
     int snapSizePercent (int percent)
     {
+        // At 64 bits: a restored state may hold any int, and near the ends of the range the
+        // distance would overflow an int.
+        const auto distance = [percent] (int choice) { return std::abs ((juce::int64) choice - percent); };
         auto best = sizePercentChoices[0];
 
         for (auto choice : sizePercentChoices)
-            if (std::abs (choice - percent) < std::abs (best - percent))
+            if (distance (choice) < distance (best))
                 best = choice;
 
         return best;
@@ -42,7 +45,7 @@ namespace
 
 int PellaxAudioProcessorEditor::getStoredSizePercent() const
 {
-    // Not snapped. After a restored state the value is text, which the var conversion reads.
+    // Not snapped: a restored state may hold any int.
     return (int) processorRef.apvts.state.getProperty (uiSizePercentId, defaultSizePercent);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/PellaxAudioProcessor.h"
+#include "engine/FileNumber.h"
 #include "engine/StateBlock.h"
 
 #include <cmath>
@@ -10,14 +11,27 @@ namespace pellax
 
 namespace
 {
+    // The tree built from the block holds its numbers as text, which the framework's readers
+    // would take later, overflowing on some; they are read here and stored as numbers instead.
     // A value that reads as NaN would pass the parameter's clamping unchanged and silence the
     // signal chain until the knob moved; such an entry keeps the parameter's current value.
-    void keepCurrentValueWhereNaN (juce::ValueTree& state, juce::AudioProcessorValueTreeState& apvts)
+    void readStateNumbers (juce::ValueTree& state, juce::AudioProcessorValueTreeState& apvts)
     {
         for (auto entry : state)
-            if (auto* current = apvts.getRawParameterValue (entry.getProperty ("id").toString()))
-                if (std::isnan ((float) entry.getProperty ("value")))
-                    entry.setProperty ("value", current->load(), nullptr);
+        {
+            auto* current = apvts.getRawParameterValue (entry.getProperty ("id").toString());
+
+            if (current == nullptr || ! entry.hasProperty ("value"))
+                continue;
+
+            const auto value = FileNumber::readDouble (entry.getProperty ("value").toString());
+            entry.setProperty ("value", std::isnan (value) ? (double) current->load() : value, nullptr);
+        }
+
+        const juce::Identifier sizeId (PellaxAudioProcessor::uiSizePercentId);
+
+        if (state.hasProperty (sizeId))
+            state.setProperty (sizeId, FileNumber::readInt (state[sizeId].toString()), nullptr);
     }
 }
 
@@ -78,7 +92,7 @@ void PellaxAudioProcessor::setStateInformation (const void* data, int sizeInByte
         return;
 
     auto state = juce::ValueTree::fromXml (*xml);
-    keepCurrentValueWhereNaN (state, apvts);
+    readStateNumbers (state, apvts);
     apvts.replaceState (state);
 }
 

@@ -45,6 +45,9 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    // The editor's size in percent, kept in the state beside the parameters.
+    static constexpr const char* uiSizePercentId = "uiSizePercent";
+
     juce::AudioProcessorValueTreeState apvts;
     PresetManager presetManager;
 

@@ -1,6 +1,7 @@
 #include "presets/PresetFile.h"
 
 #include "engine/BoundedXml.h"
+#include "engine/FileNumber.h"
 #include "engine/Parameters.h"
 
 #include <array>
@@ -62,7 +63,7 @@ bool read (const juce::File& file, juce::AudioProcessorValueTreeState& state)
         if (parameter == nullptr || ! xml->hasAttribute (id))
             continue;
 
-        const auto value = (float) xml->getDoubleAttribute (id);
+        const auto value = (float) FileNumber::readDouble (xml->getStringAttribute (id));
 
         // Snapping lets NaN through, and it would reach the signal chain: keep the old value.
         if (std::isnan (value))

@@ -1,5 +1,7 @@
 #include "tests/editor/EditorTestSupport.h"
 
+#include <limits>
+
 namespace pellax
 {
 namespace
@@ -52,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P (Values, StoredSize, ::testing::Values (
     SnapCase { 100, 100, 520, 943, 3 },
     SnapCase { 1000, 100, 520, 943, 3 },
     SnapCase { -5, 50, 260, 486, 1 },
+    SnapCase { std::numeric_limits<int>::min(), 50, 260, 486, 1 },
+    SnapCase { std::numeric_limits<int>::max(), 100, 520, 943, 3 },
     SnapCase { "100", 100, 520, 943, 3 },
     SnapCase { "loud", 50, 260, 486, 1 }));
 

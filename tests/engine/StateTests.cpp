@@ -1,4 +1,5 @@
 #include "engine/PellaxAudioProcessor.h"
+#include "tests/FileNumberCases.h"
 #include "tests/ParameterHelpers.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +189,44 @@ TEST (SavedState, StoredLengthBeyondTheBytesReadsWhatIsThere)
 
     restoreState (processor, block);
     EXPECT_EQ (processor.apvts.getRawParameterValue (ParamIDs::level)->load(), 3.0f);
+}
+
+class StateNumbers : public ::testing::TestWithParam<FileNumberCase>
+{
+};
+
+TEST_P (StateNumbers, ValueReadsAsNumberThenClampedAndSnapped)
+{
+    PellaxAudioProcessor processor;
+    setParam (processor, ParamIDs::dist, distBeforeLoading);
+
+    restoreState (processor, makeBlock ("<PARAMS><PARAM id=\"dist\" value=\"" + GetParam().text + "\"/></PARAMS>"));
+
+    EXPECT_FLOAT_EQ (processor.apvts.getRawParameterValue (ParamIDs::dist)->load(), GetParam().dist);
+}
+
+INSTANTIATE_TEST_SUITE_P (Texts, StateNumbers, ::testing::ValuesIn (fileNumberCases()),
+                          [] (const auto& row) { return std::string (row.param.what); });
+
+TEST (SavedState, EditorSizeReadsAsInt)
+{
+    const std::pair<const char*, int> cases[] {
+        { "100", 100 },
+        { " 50 %", 50 },
+        { "-2147483648", std::numeric_limits<int>::min() },
+        { "4294967371", std::numeric_limits<int>::max() },
+        { "large", 0 },
+    };
+
+    for (const auto& [text, expected] : cases)
+    {
+        PellaxAudioProcessor processor;
+        restoreState (processor, makeBlock (juce::String ("<PARAMS uiSizePercent=\"") + text + "\"/>"));
+
+        const auto stored = processor.apvts.state.getProperty ("uiSizePercent");
+        EXPECT_TRUE (stored.isInt()) << text;
+        EXPECT_EQ ((int) stored, expected) << text;
+    }
 }
 
 } // namespace

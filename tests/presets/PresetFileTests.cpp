@@ -1,3 +1,4 @@
+#include "tests/FileNumberCases.h"
 #include "tests/presets/PresetStore.h"
 
 #include <vector>
@@ -122,6 +123,22 @@ TEST_P (PresetLoading, AppliesOnlyWhatTheFileHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, PresetLoading, ::testing::ValuesIn (loadCases), CaseName());
+
+class PresetNumbers : public PresetStore,
+                      public ::testing::WithParamInterface<FileNumberCase>
+{
+};
+
+TEST_P (PresetNumbers, AttributeReadsAsNumberThenClampedAndSnapped)
+{
+    writePreset ("Numbers", "<BRINDLEX_PRESET dist=\"" + GetParam().text + "\"/>");
+    setValue (ParamIDs::dist, distBeforeLoading);
+
+    ASSERT_TRUE (manager().loadPreset ("Numbers"));
+    EXPECT_FLOAT_EQ (value (ParamIDs::dist), GetParam().dist);
+}
+
+INSTANTIATE_TEST_SUITE_P (Texts, PresetNumbers, ::testing::ValuesIn (fileNumberCases()), CaseName());
 
 // The framework's reader recurses once per level and would overflow the stack here.
 TEST_F (PresetStore, FileNestedTooDeeplyIsRefused)

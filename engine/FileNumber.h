@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace pellax
+{
+
+// Numbers in preset files and saved states arrive as text. The framework's readers have
+// undefined behaviour on some of it (an exponent too long for an int, an int out of
+// range), so every such number is read through here instead.
+namespace FileNumber
+{
+    // What String::getDoubleValue gives wherever it is defined. An exponent beyond int
+    // reads as the reader would read it with unbounded exponent arithmetic: +-infinity or
+    // +-0 (a mantissa of only zeros with a huge positive exponent reads as infinity, as
+    // "0e400" does in the reader itself).
+    double readDouble (const juce::String& text);
+
+    // What String::getIntValue gives wherever it is defined, i.e. for any int; a number
+    // beyond int reads as the nearest int.
+    int readInt (const juce::String& text);
+}
+
+} // namespace pellax
