@@ -20,6 +20,15 @@ constexpr juce::int64 exponentCap = 1'000'000'000'000'000;
 
 bool isDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
 
+bool hasNonZeroDigit (juce::CharPointer_UTF8 p, juce::CharPointer_UTF8 end)
+{
+    for (; p != end; ++p)
+        if (*p >= '1' && *p <= '9')
+            return true;
+
+    return false;
+}
+
 } // namespace
 
 double readDouble (const juce::String& text)
@@ -74,6 +83,10 @@ double readDouble (const juce::String& text)
 
     if (exponent <= intMax && total <= intMax)
         return text.getDoubleValue();
+
+    // Zero times any power of ten is zero, however far beyond the reader's range.
+    if (! hasNonZeroDigit (significantStart, mantissaEnd))
+        return juce::String (start, mantissaEnd).getDoubleValue();
 
     // The digits the reader keeps, with the whole exponent written out and clamped to +-999:
     // small enough for its int, and beyond the range of a double exactly when the true one is.

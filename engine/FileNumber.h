@@ -11,9 +11,7 @@ namespace pellax
 namespace FileNumber
 {
     // What String::getDoubleValue gives wherever it is defined. An exponent beyond int
-    // reads as the reader would read it with unbounded exponent arithmetic: +-infinity or
-    // +-0 (a mantissa of only zeros with a huge positive exponent reads as infinity, as
-    // "0e400" does in the reader itself).
+    // reads as the number it writes: +-infinity or +-0 (zero for a mantissa of zeros).
     double readDouble (const juce::String& text);
 
     // What String::getIntValue gives wherever it is defined, i.e. for any int; a number

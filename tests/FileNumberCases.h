@@ -29,7 +29,7 @@ inline std::vector<FileNumberCase> fileNumberCases()
         { "ExponentOneBeyondInt", "7.5e2147483648", 10.0f },
         { "ExponentBeyondIntOnlyWithTheMantissaDigits", "123456789012345678901234e2147483642", 10.0f },
         { "SmallValueWithExponentBeyondInt", "-7.5e-2147483648", 0.0f },
-        { "ZeroWithExponentBeyondInt", "0e99999999999", 10.0f },
+        { "ZeroWithExponentBeyondInt", "0e99999999999", 0.0f },
         { "LongMantissa", "1" + zeros, 10.0f },
         { "LongMantissaWithExponent", "1" + zeros + "e-399", 1.0f },
         { "LongMantissaWithExponentBeyondInt", "1" + zeros + "e-99999999999", 0.0f },

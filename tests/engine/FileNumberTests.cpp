@@ -70,7 +70,7 @@ std::vector<DoubleCase> doubleCases()
         { ".e99999999999", 0.0, true },
         { "--1e99999999999", 0.0, true },
 
-        // Beyond it: +-infinity or +-0, as the reader would give with room for the exponent.
+        // Beyond it: +-infinity or +-0, the number the text writes.
         { "1e3333333333333", inf, false },
         { "1e-3333333333333", 0.0, false },
         { "-1e99999999999", -inf, false },
@@ -80,7 +80,8 @@ std::vector<DoubleCase> doubleCases()
         { "123456789012345678901234e2147483642", inf, false },
         { "123456789012345678901234e-2147483648", 0.0, false },
         { "1" + zeros + "e-99999999999", 0.0, false },
-        { "0e99999999999", inf, false },
+        { "0e99999999999", 0.0, false },
+        { "-0.000e99999999999", juce::String ("-0.000").getDoubleValue(), false },
         { "-0.0e-99999999999", -0.0, false },
         { "0.0000000000000000000001e99999999999", inf, false },
         { "1e" + juce::String::repeatedString ("9", 40), inf, false },
@@ -89,7 +90,7 @@ std::vector<DoubleCase> doubleCases()
     };
 }
 
-TEST (FileNumber, ReadsDoublesAsTheFrameworkDoesWithRoomForTheExponent)
+TEST (FileNumber, ReadsDoublesAsTheFrameworkDoesAndBeyondItsExponentRange)
 {
     for (const auto& c : doubleCases())
     {
