@@ -55,6 +55,13 @@ void PellaxAudioProcessorEditor::showSavePresetDialog()
 {
     auto* dialog = new juce::AlertWindow ("Save Preset", "Preset name:", juce::MessageBoxIconType::NoIcon, nullptr);
     dialog->addTextEditor ("name", presetBox.getText(), {}, false);
+
+    // The dialog passes the keyboard focus, when it opens and again when a window manager
+    // activates its window, to its first child in focus order: the buttons, which carry an
+    // order, unless the field carries the same one, as it sits above them. The field selects
+    // its text when focused, so typing replaces the shown name.
+    dialog->getTextEditor ("name")->setExplicitFocusOrder (1);
+
     dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
