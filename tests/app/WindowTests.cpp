@@ -155,6 +155,18 @@ bool savePresetThroughDialog (RunningApp& app, const X11Session& x11, const Edit
     return true;
 }
 
+// The names of the files in the preset folder, for failure messages.
+std::string presetFileNames()
+{
+    juce::StringArray names;
+
+    for (const auto& file : presetFolder().findChildFiles (juce::File::findFiles, false))
+        names.add ("\"" + file.getFileName() + "\"");
+
+    names.sort (false);
+    return names.isEmpty() ? "no files" : names.joinIntoString (", ").toStdString();
+}
+
 // A preset saved with the knobs as a new processor has them, byte for byte.
 const std::string defaultPresetBytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
                                        "<BRINDLEX_PRESET dist=\"5.0\" tone=\"5.0\" level=\"5.0\" mode=\"0.0\"/>\r\n";
@@ -270,8 +282,7 @@ TEST_F (StandaloneAppWindow, SizeBypassAndAPresetChosenInTheWindowOutlastARestar
 
         ASSERT_TRUE (savePresetThroughDialog (*app, x11, *editor, "Night Drive 2")) << "no \"Save Preset\" dialog with the focus";
         ASSERT_TRUE (app->waitFor ([&] { return presetFile.existsAsFile(); }, 5000, 20))
-            << "no preset file; the preset folder holds "
-            << presetFolder().findChildFiles (juce::File::findFiles, false).size() << " files";
+            << "no preset file; the preset folder holds " << presetFileNames();
         EXPECT_TRUE (holdsDefaultPreset (presetFile));
 
         EXPECT_TRUE (app->waitFor ([&] { return x11.findWindow ("Save Preset") == 0; }, 5000, 20)) << "the dialog stays open";
@@ -329,8 +340,7 @@ TEST_F (StandaloneAppOnADesktop, TheNameTypedRightAfterSaveNamesThePreset)
 
         ASSERT_TRUE (savePresetThroughDialog (*app, x11, *editor, name)) << "no \"Save Preset\" dialog with the focus";
         ASSERT_TRUE (app->waitFor ([&] { return presetFile.existsAsFile(); }, 5000, 20))
-            << "no preset file; the preset folder holds "
-            << presetFolder().findChildFiles (juce::File::findFiles, false).size() << " files";
+            << "no preset file; the preset folder holds " << presetFileNames();
         EXPECT_TRUE (holdsDefaultPreset (presetFile));
         ASSERT_TRUE (app->waitFor ([&] { return x11.findWindow ("Save Preset") == 0; }, 5000, 20)) << "the dialog stays open";
     }

@@ -203,6 +203,27 @@ TEST_F (PresetControls, TheDialogGivesItsFocusToTheNameFieldWithTheNameSelected)
     EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, 5));
 }
 
+// A key typed the moment the dialog is up, before the messages that its opening queued have
+// run, stays in the field.
+TEST_F (PresetControls, AKeyTypedAsTheDialogOpensIsKept)
+{
+    writePreset ("Clean", 2.0f);
+    currentName() = "Clean";
+    openEditor();
+
+    probe().saveButton().onClick();
+    auto* dialog = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE (dialog, nullptr);
+    auto* field = dialog->getTextEditor ("name");
+    ASSERT_NE (field, nullptr);
+
+    field->keyPressed (juce::KeyPress ('D', juce::ModifierKeys::shiftModifier, 'D'));
+    letMessagesRun();
+
+    // "D" once the field has the focus, which selects the name; "CleanD" should it not have it yet.
+    EXPECT_TRUE (field->getText().endsWith ("D")) << field->getText();
+}
+
 TEST_F (PresetControls, SavingATrimmedNameListsAndSelectsIt)
 {
     writePreset ("Clean", 2.0f);
