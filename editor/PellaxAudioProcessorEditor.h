@@ -55,11 +55,17 @@ private:
     void showSavePresetDialog();
     void savePresetDialogFinished (int result, const juce::AlertWindow& dialog);
 
+    // The size box: the framework's combo box, with its text made to fit the narrow box.
+    struct SizeBox : public juce::ComboBox
+    {
+        void resized() override;
+    };
+
     PellaxAudioProcessor& processorRef;
     juce::Image backgroundImage;
 
     juce::ComboBox presetBox;
-    juce::ComboBox sizeBox;
+    SizeBox sizeBox;
     juce::TextButton saveButton { "SAVE" };
     juce::TextButton deleteButton { "DEL" };
 

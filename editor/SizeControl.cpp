@@ -41,6 +41,44 @@ namespace
     {
         return id >= 1 && id <= (int) std::size (sizePercentChoices);
     }
+
+    float textWidth (const juce::Font& font, const juce::String& text)
+    {
+       #if JUCE_MAJOR_VERSION >= 8
+        return juce::GlyphArrangement::getStringWidth (font, text);
+       #else
+        return font.getStringWidthFloat (text);
+       #endif
+    }
+}
+
+void PellaxAudioProcessorEditor::SizeBox::resized()
+{
+    juce::ComboBox::resized();
+
+    // The framework sizes the text for a wider box: 16 pixels high between margins of 5, left of
+    // the arrow, where "100 %" shows as "1...". Every label the box makes comes through here
+    // after the framework has placed it. A pixel of margin is kept from the outline and none
+    // towards the arrow, which has its own, and the text shrinks in whole pixels until the
+    // widest item fits.
+    if (getLocalBounds().isEmpty())
+        return;
+
+    for (auto* child : getChildren())
+    {
+        if (auto* text = dynamic_cast<juce::Label*> (child))
+        {
+            text->setBorderSize ({ 1, 1, 1, 0 });
+            const auto room = (float) text->getBorderSize().subtractedFrom (text->getLocalBounds()).getWidth();
+            auto font = text->getFont();
+
+            for (int i = 0; i < getNumItems(); ++i)
+                while (font.getHeight() > 1.0f && textWidth (font, getItemText (i)) > room)
+                    font.setHeight (font.getHeight() - 1.0f);
+
+            text->setFont (font);
+        }
+    }
 }
 
 int PellaxAudioProcessorEditor::getStoredSizePercent() const

@@ -55,6 +55,19 @@ void PellaxAudioProcessorEditor::showSavePresetDialog()
 {
     auto* dialog = new juce::AlertWindow ("Save Preset", "Preset name:", juce::MessageBoxIconType::NoIcon, nullptr);
     dialog->addTextEditor ("name", presetBox.getText(), {}, false);
+
+    // The dialog passes the keyboard focus, when it opens and again when a window manager
+    // activates its window, to its first child in focus order: the buttons, which carry an
+    // order, unless the field carries the same one, as it sits above them. The field selects
+    // its text when focused, so typing replaces the shown name.
+    auto* field = dialog->getTextEditor ("name");
+    field->setExplicitFocusOrder (1);
+
+    // The field's text value announces the initial text with a later message, on which the
+    // field puts that text back and would undo keys typed before it arrives. Announced now,
+    // it finds the text unchanged and is done.
+    field->getTextValue().getValueSource().sendChangeMessage (true);
+
     dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 

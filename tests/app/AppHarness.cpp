@@ -70,6 +70,18 @@ PrivateDisplay::PrivateDisplay (const juce::File& log)
                20000);
 }
 
+WindowManager::WindowManager (const X11Session& x11, const std::string& displayName, const juce::File& log)
+    : logFile (log)
+{
+    logFile.deleteFile();
+
+    // No session manager to talk to, and the stock configuration, which focuses new windows.
+    if (! process.start ({ "openbox", "--sm-disable" }, { { "DISPLAY", displayName } }, logFile.getFullPathName().toStdString()))
+        return;
+
+    ready = waitUntil ([&] { return x11.hasWindowManager() || ! process.isRunning(); }, 20000) && process.isRunning();
+}
+
 juce::File appSettingsFile()
 {
     return userConfigFolder().getChildFile ("Brindlex.settings");
@@ -138,14 +150,7 @@ bool RunningApp::start (std::string& error)
                                   {
                                       mainWindow = x11.findWindow ("Brindlex");
 
-                                      if (mainWindow == 0)
-                                          return ! process.isRunning();
-
-                                      for (const auto w : x11.viewableTopLevelWindows())
-                                          if (w == mainWindow)
-                                              return true;
-
-                                      return ! process.isRunning();
+                                      return (mainWindow != 0 && x11.isViewable (mainWindow)) || ! process.isRunning();
                                   },
                                   30000);
 
@@ -161,9 +166,11 @@ bool RunningApp::start (std::string& error)
         return false;
     }
 
-    // There is no window manager to give the window the focus when the user clicks it; the
+    // Without a window manager nothing gives the window the focus when the user clicks it; the
     // app's menus close at once in a window that never had it.
-    x11.focus (mainWindow);
+    if (! x11.hasWindowManager())
+        x11.focus (mainWindow);
+
     return true;
 }
 

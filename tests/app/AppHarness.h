@@ -41,6 +41,22 @@ private:
     std::string displayName;
 };
 
+// Openbox on a display, as on a desktop: it frames the app's windows and makes each new one
+// the active window, with the keyboard focus, as soon as it is mapped.
+class WindowManager
+{
+public:
+    WindowManager (const X11Session& x11, const std::string& displayName, const juce::File& logFile);
+
+    bool isReady() const { return ready; }
+    const juce::File& log() const { return logFile; }
+
+private:
+    juce::File logFile;
+    SpawnedProcess process;
+    bool ready = false;
+};
+
 // The stand-alone shell's settings file, as the app finds it under HOME.
 juce::File appSettingsFile();
 

@@ -134,33 +134,54 @@ bool chooseFullSizeFromMenu (RunningApp& app, const X11Session& x11, const Edito
     return true;
 }
 
-// Clicks "SAVE", types the name into the dialog and presses the return key. False if no
-// dialog opened.
+// Clicks "SAVE" and, once the "Save Preset" dialog is on the screen with the keyboard focus,
+// types the name and presses the return key, without clicking into the name field first.
+// False if no dialog took the focus.
 bool savePresetThroughDialog (RunningApp& app, const X11Session& x11, const EditorPlace& editor, const std::string& name)
 {
     // "SAVE" sits in the top bar, right-aligned behind the size box and "DEL".
     x11.click (editor.x + editor.width - 3 - 62 - 4 - 38 - 2 - 46 / 2, editor.y + 14);
 
-    X11Session::Window dialog = 0;
-
-    if (! app.waitFor ([&] { return (dialog = x11.findWindow ("Save Preset")) != 0; }, 5000, 20))
-        return false;
-
-    // The caret is not in the name field when the dialog opens; the user clicks into the
-    // field, which sits in the middle of the dialog, once the dialog is on the screen.
     if (! app.waitFor ([&]
                        {
-                           const auto shown = x11.viewableTopLevelWindows();
-                           return std::find (shown.begin(), shown.end(), dialog) != shown.end();
+                           const auto dialog = x11.findWindow ("Save Preset");
+                           return dialog != 0 && x11.isViewable (dialog) && x11.focusedWindow() == dialog;
                        },
                        5000, 20))
         return false;
 
-    const auto box = x11.getGeometry (dialog);
-    x11.click (box.x + box.width / 2, box.y + box.height / 2);
     x11.typeText (name);
     x11.pressKey ("Return");
     return true;
+}
+
+// The names of the files in the preset folder, for failure messages.
+std::string presetFileNames()
+{
+    juce::StringArray names;
+
+    for (const auto& file : presetFolder().findChildFiles (juce::File::findFiles, false))
+        names.add ("\"" + file.getFileName() + "\"");
+
+    names.sort (false);
+    return names.isEmpty() ? "no files" : names.joinIntoString (", ").toStdString();
+}
+
+// A preset saved with the knobs as a new processor has them, byte for byte.
+const std::string defaultPresetBytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+                                       "<BRINDLEX_PRESET dist=\"5.0\" tone=\"5.0\" level=\"5.0\" mode=\"0.0\"/>\r\n";
+
+::testing::AssertionResult holdsDefaultPreset (const juce::File& file)
+{
+    juce::MemoryBlock written;
+
+    if (! file.loadFileAsData (written))
+        return ::testing::AssertionFailure() << "cannot read " << file.getFullPathName();
+
+    if (written.toString().toStdString() != defaultPresetBytes)
+        return ::testing::AssertionFailure() << file.getFileName() << " holds\n" << written.toString();
+
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult exitsCleanly (RunningApp& app)
@@ -259,16 +280,10 @@ TEST_F (StandaloneAppWindow, SizeBypassAndAPresetChosenInTheWindowOutlastARestar
         ASSERT_EQ (editor->height, 943);
         EXPECT_FALSE (looksLit (lampPixel (x11, *editor))) << "bypass was lost on resizing";
 
-        ASSERT_TRUE (savePresetThroughDialog (*app, x11, *editor, "Night Drive 2")) << "no \"Save Preset\" dialog";
+        ASSERT_TRUE (savePresetThroughDialog (*app, x11, *editor, "Night Drive 2")) << "no \"Save Preset\" dialog with the focus";
         ASSERT_TRUE (app->waitFor ([&] { return presetFile.existsAsFile(); }, 5000, 20))
-            << "no preset file; the preset folder holds "
-            << presetFolder().findChildFiles (juce::File::findFiles, false).size() << " files";
-
-        juce::MemoryBlock written;
-        ASSERT_TRUE (presetFile.loadFileAsData (written));
-        EXPECT_EQ (written.toString().toStdString(),
-                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
-                   "<BRINDLEX_PRESET dist=\"5.0\" tone=\"5.0\" level=\"5.0\" mode=\"0.0\"/>\r\n");
+            << "no preset file; the preset folder holds " << presetFileNames();
+        EXPECT_TRUE (holdsDefaultPreset (presetFile));
 
         EXPECT_TRUE (app->waitFor ([&] { return x11.findWindow ("Save Preset") == 0; }, 5000, 20)) << "the dialog stays open";
         EXPECT_TRUE (exitsCleanly (*app));
@@ -293,6 +308,45 @@ TEST_F (StandaloneAppWindow, SizeBypassAndAPresetChosenInTheWindowOutlastARestar
         EXPECT_GE (footswitchToLamp (*app, x11, *editor, true), 0.0) << "lamp shows " << hexColour (lampPixel (x11, *editor));
         EXPECT_TRUE (exitsCleanly (*app));
     }
+}
+
+// The same app under a window manager, which makes every new window the active one, as a desktop does.
+class StandaloneAppOnADesktop : public StandaloneAppWindow
+{
+protected:
+    void SetUp() override
+    {
+        StandaloneAppWindow::SetUp();
+        ASSERT_TRUE (windowManager.isReady()) << "cannot start openbox\n" << tailOfFile (windowManager.log());
+    }
+
+    WindowManager windowManager { x11, display.name(), logFile ("openbox.log") };
+};
+
+// The name typed right after "SAVE" goes into the field; the second time the field starts with the
+// shown preset's name, all selected, so the typed name replaces it.
+TEST_F (StandaloneAppOnADesktop, TheNameTypedRightAfterSaveNamesThePreset)
+{
+    auto app = startApp ("app-desktop.log");
+    ASSERT_NE (app, nullptr);
+
+    const auto editor = app->waitForEditor (390, 715, 10000);
+    ASSERT_TRUE (editor.has_value() && editor->width == 390 && editor->height == 715) << "the editor does not show";
+
+    for (const auto* name : { "Night Drive", "Dawn Drive" })
+    {
+        SCOPED_TRACE (name);
+        const auto presetFile = presetFolder().getChildFile (juce::String (name) + ".wdlpreset");
+
+        ASSERT_TRUE (savePresetThroughDialog (*app, x11, *editor, name)) << "no \"Save Preset\" dialog with the focus";
+        ASSERT_TRUE (app->waitFor ([&] { return presetFile.existsAsFile(); }, 5000, 20))
+            << "no preset file; the preset folder holds " << presetFileNames();
+        EXPECT_TRUE (holdsDefaultPreset (presetFile));
+        ASSERT_TRUE (app->waitFor ([&] { return x11.findWindow ("Save Preset") == 0; }, 5000, 20)) << "the dialog stays open";
+    }
+
+    EXPECT_EQ (presetFolder().findChildFiles (juce::File::findFiles, false).size(), 2);
+    EXPECT_TRUE (exitsCleanly (*app));
 }
 
 } // namespace

@@ -125,6 +125,51 @@ std::vector<X11Session::Window> X11Session::viewableTopLevelWindows() const
     return result;
 }
 
+bool X11Session::isViewable (Window window) const
+{
+    XWindowAttributes attributes {};
+    return display != nullptr && XGetWindowAttributes (display, window, &attributes) != 0
+           && attributes.map_state == IsViewable;
+}
+
+bool X11Session::hasWindowManager() const
+{
+    if (display == nullptr)
+        return false;
+
+    // The manager sets this only once it manages the screen; the atom may not even exist before.
+    const auto check = XInternAtom (display, "_NET_SUPPORTING_WM_CHECK", True);
+
+    if (check == None)
+        return false;
+
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+
+    const auto found = XGetWindowProperty (display, DefaultRootWindow (display), check, 0, 1, False, XA_WINDOW,
+                                           &type, &format, &count, &remaining, &data) == Success
+                       && type == XA_WINDOW && count == 1;
+
+    if (data != nullptr)
+        XFree (data);
+
+    return found;
+}
+
+X11Session::Window X11Session::focusedWindow() const
+{
+    Window focus = 0;
+    int revertTo = 0;
+
+    if (display == nullptr)
+        return 0;
+
+    XGetInputFocus (display, &focus, &revertTo);
+    return focus == PointerRoot || focus == DefaultRootWindow (display) ? 0 : focus;
+}
+
 X11Session::Geometry X11Session::getGeometry (Window window) const
 {
     XWindowAttributes attributes {};

@@ -48,7 +48,17 @@ public:
     Window findWindow (const std::string& title) const;
 
     // The windows directly below the root that are mapped, in stacking order (bottom first).
+    // Under a window manager these are its frames, not the app's own windows.
     std::vector<Window> viewableTopLevelWindows() const;
+
+    // Mapped, and so are all its ancestors: on the screen, framed by a window manager or not.
+    bool isViewable (Window window) const;
+
+    // A window manager has taken charge of the screen and says so on the root window.
+    bool hasWindowManager() const;
+
+    // The window that has the keyboard focus, or 0 when none or the root has it.
+    Window focusedWindow() const;
 
     // Zero-sized when the window no longer exists.
     Geometry getGeometry (Window window) const;

@@ -184,6 +184,46 @@ INSTANTIATE_TEST_SUITE_P (Selections, SaveDialog, ::testing::Values (
     DialogCase { nullptr, "" },
     DialogCase { "Clean", "Clean" }));
 
+// Whenever the dialog takes the keyboard focus, when it opens or when a window manager makes
+// it the active window later, the focus goes to the name field, which then has the shown name
+// selected, so that typing replaces it. Which window holds the focus on a shared display without
+// a window manager is not this test's to rely on; the selection shows the field had it.
+TEST_F (PresetControls, TheDialogGivesItsFocusToTheNameFieldWithTheNameSelected)
+{
+    writePreset ("Clean", 2.0f);
+    currentName() = "Clean";
+    openEditor();
+
+    auto* dialog = openSaveDialog();
+    ASSERT_NE (dialog, nullptr);
+    auto* field = dialog->getTextEditor ("name");
+    ASSERT_NE (field, nullptr);
+
+    EXPECT_EQ (dialog->createKeyboardFocusTraverser()->getDefaultComponent (dialog), field);
+    EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, 5));
+}
+
+// A key typed the moment the dialog is up, before the messages that its opening queued have
+// run, stays in the field.
+TEST_F (PresetControls, AKeyTypedAsTheDialogOpensIsKept)
+{
+    writePreset ("Clean", 2.0f);
+    currentName() = "Clean";
+    openEditor();
+
+    probe().saveButton().onClick();
+    auto* dialog = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE (dialog, nullptr);
+    auto* field = dialog->getTextEditor ("name");
+    ASSERT_NE (field, nullptr);
+
+    field->keyPressed (juce::KeyPress ('D', juce::ModifierKeys::shiftModifier, 'D'));
+    letMessagesRun();
+
+    // "D" once the field has the focus, which selects the name; "CleanD" should it not have it yet.
+    EXPECT_TRUE (field->getText().endsWith ("D")) << field->getText();
+}
+
 TEST_F (PresetControls, SavingATrimmedNameListsAndSelectsIt)
 {
     writePreset ("Clean", 2.0f);

@@ -73,6 +73,35 @@ TEST_F (SizeControl, TheBoxOffersTheThreeSizes)
     }
 }
 
+class SizeBoxText : public SizeControl, public ::testing::WithParamInterface<int> {};
+
+// Each item's text fits the area that the box gives its label, so it is drawn whole and not
+// cut to "1...". Put into a window, as the stand-alone app puts it, the box makes a new label.
+TEST_P (SizeBoxText, FitsTheLabelAreaWhole)
+{
+    state().setProperty ("uiSizePercent", GetParam(), nullptr);
+    openEditor();
+    juce::Component window;
+    window.addAndMakeVisible (*editor);
+
+    auto& box = probe().sizeBox();
+    ASSERT_EQ (box.getNumChildComponents(), 1);
+    const auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
+    ASSERT_NE (label, nullptr);
+
+    for (int i = 0; i < box.getNumItems(); ++i)
+    {
+        box.setSelectedItemIndex (i, juce::dontSendNotification);
+        ASSERT_EQ (label->getText(), box.getItemText (i));
+
+        const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds());
+        EXPECT_LE (label->getFont().getStringWidthFloat (label->getText()), (float) area.getWidth()) << label->getText();
+        EXPECT_LE (label->getFont().getHeight(), (float) area.getHeight()) << label->getText();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (EditorSizes, SizeBoxText, ::testing::Values (50, 75, 100));
+
 TEST_F (SizeControl, ChoosingInTheBoxResizesOnceAndKeepsThePosition)
 {
     openEditor();
