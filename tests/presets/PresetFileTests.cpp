@@ -1,3 +1,4 @@
+#include "tests/XmlDocuments.h"
 #include "tests/presets/PresetStore.h"
 
 #include <vector>
@@ -159,6 +160,40 @@ TEST_F (PresetStore, LoadChangesTheParametersInTheirOwnOrderWhateverTheFileOrder
     for (auto* id : soundIds)
         processor.apvts.removeParameterListener (id, &recorder);
 }
+
+//==============================================================================
+class PresetFrames : public PresetStore,
+                     public ::testing::WithParamInterface<XmlFrame>
+{
+};
+
+TEST_P (PresetFrames, FileLoadsAndApplies)
+{
+    const auto& frame = GetParam();
+    writePreset ("Framed", xmlWithRoot (frame, "<BRINDLEX_PRESET dist=\"" + juce::String (frame.seven) + ".5\"", {}, "</BRINDLEX_PRESET>"));
+
+    EXPECT_TRUE (manager().loadPreset ("Framed"));
+    EXPECT_EQ (value (ParamIDs::dist), 7.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, PresetFrames, ::testing::ValuesIn (xmlFrames), [] (const auto& row) { return std::string (row.param.what); });
+
+class PresetDangers : public PresetStore,
+                      public ::testing::WithParamInterface<DangerousXml>
+{
+};
+
+TEST_P (PresetDangers, FileIsRefused)
+{
+    const auto bytes = withRoot (GetParam().text, "<BRINDLEX_PRESET dist=\"7.5\">", "</BRINDLEX_PRESET>");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    ASSERT_TRUE (presetFile ("Danger").replaceWithData (bytes.data(), bytes.size()));
+
+    EXPECT_FALSE (manager().loadPreset ("Danger"));
+    EXPECT_EQ (value (ParamIDs::dist), 5.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, PresetDangers, ::testing::ValuesIn (dangerousXml()), [] (const auto& row) { return row.param.what; });
 
 } // namespace
 } // namespace pellax
