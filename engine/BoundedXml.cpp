@@ -20,9 +20,12 @@ bool isNameChar (juce::juce_wchar c)
     return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
 }
 
-// Where the reader's indexOf would find a pattern. The answer for one start holds for every
-// later start up to the place the search stopped, so the searches the reader repeats from
-// the same place cost nothing and the whole walk stays linear.
+bool isContinuationByte (Text t) { return (*t.getAddress() & 0xc0) == 0x80; }
+
+// Where the reader's indexOf would find a pattern. A search steps character by character,
+// and a byte that does not continue a character starts one on every path, so the answer for
+// one start holds for every later such start up to the place that search stopped: the
+// searches the reader repeats from the same place cost nothing and the walk stays linear.
 class Finder
 {
 public:
@@ -34,31 +37,40 @@ public:
     // The start of the first match at or after from, or null.
     const char* find (Text from)
     {
+        // Stray continuation bytes are characters of their own from here, not on other paths.
+        for (; isContinuationByte (from); from.getAndAdvance())
+            if (const auto outcome = outcomeAt (from); outcome != Outcome::none)
+                return outcome == Outcome::match ? from.getAddress() : nullptr;
+
         if (searchedFrom == nullptr || from.getAddress() < searchedFrom || from.getAddress() > stop)
         {
             searchedFrom = from.getAddress();
-            match = nullptr;
+            auto outcome = outcomeAt (from);
 
-            for (auto t = from;; t.getAndAdvance())
-            {
-                stop = t.getAddress();
+            for (; outcome == Outcome::none; outcome = outcomeAt (from))
+                from.getAndAdvance();
 
-                if (singleChar ? *t == (juce::juce_wchar) *pattern
-                               : t.compareUpTo (juce::CharPointer_ASCII (pattern), length) == 0)
-                {
-                    match = stop;
-                    break;
-                }
-
-                if (singleChar ? t.isEmpty() : *t == 0)
-                    break;
-            }
+            stop = from.getAddress();
+            match = outcome == Outcome::match ? stop : nullptr;
         }
 
         return match;
     }
 
 private:
+    enum class Outcome { none, match, end };
+
+    Outcome outcomeAt (Text t) const
+    {
+        if (singleChar ? *t == (juce::juce_wchar) *pattern : t.compareUpTo (juce::CharPointer_ASCII (pattern), length) == 0)
+            return Outcome::match;
+
+        if (singleChar ? t.isEmpty() : *t == 0)
+            return Outcome::end;
+
+        return Outcome::none;
+    }
+
     const char* pattern;
     int length;
     bool singleChar;
@@ -70,7 +82,7 @@ private:
 struct Verdict
 {
     int depth = 0;
-    bool dtdDeclaresEntities = false;
+    bool entityLookupMisbehaves = false;
     bool refused = false;
 };
 
@@ -81,8 +93,10 @@ struct Verdict
 //  - go round its child loop for ever: a processing instruction followed by text inside an
 //    element is skipped, rolled back and skipped again;
 //  - recurse deeper than maxXmlNesting elements;
-//  - expand an entity through a document type that declares entities, where its expansion
-//    recurses and grows without bound.
+//  - look an entity up in a document type that declares entities, or one that is not valid
+//    UTF-8: the lookup expands the references in a declared value again and again, without
+//    bound (one naming itself overflows the stack), and its tokeniser, stepping two ways
+//    over broken characters, copies a negative number of bytes.
 // Everything else is left to the reader, whose verdict then stands.
 class Walk
 {
@@ -95,6 +109,19 @@ public:
             return;
 
         skipSpace();
+
+        // Left behind an unfinished comment, the reader may stand on a declaration.
+        if (juce::CharacterFunctions::compareUpTo (input, juce::CharPointer_ASCII ("<?xml"), 5) == 0)
+        {
+            while (input.compareUpTo (juce::CharPointer_ASCII ("?>"), 2) != 0 && ! input.isEmpty())
+                advance (1);
+
+            if (input.isEmpty())
+                return;
+
+            advance (2);
+            skipSpace();
+        }
 
         if (juce::CharacterFunctions::compareUpTo (input, juce::CharPointer_ASCII ("<!DOCTYPE"), 9) == 0)
         {
@@ -111,10 +138,48 @@ public:
                 open += c == '<' ? 1 : (c == '>' ? -1 : 0);
             }
 
-            verdict.dtdDeclaresEntities = juce::String (dtdStart, input - 1).containsIgnoreCase ("<!entity");
+            // The reader copies the declaration up to the character before this one: a stray
+            // byte read as '>' has it step back before the start and copy a negative size.
+            if (input - 1 < dtdStart)
+                return refuse();
+
+            // It keeps a trimmed copy, and tokenises that when it looks an entity up.
+            const juce::String declaration (dtdStart, input - 1);
+            const auto dtd = Walk (declaration.getCharPointer(), verdict).trimmed();
+            const auto* dtdBytes = dtd.toRawUTF8();
+
+            verdict.entityLookupMisbehaves = dtd.containsIgnoreCase ("<!entity")
+                                      || ! juce::CharPointer_UTF8::isValidString (dtdBytes, (int) std::strlen (dtdBytes));
         }
 
         element();
+    }
+
+    // The reader's String::trim, which steps over white space and back with ++ as well.
+    juce::String trimmed()
+    {
+        while (input.isWhitespace())
+            advance (1);
+
+        const auto start = input;
+        input = Text (end);
+
+        for (auto trimmedEnd = input; trimmedEnd > start;)
+        {
+            if (! (--trimmedEnd).isWhitespace())
+            {
+                input = trimmedEnd;
+                advance (1);
+                break;
+            }
+
+            input = trimmedEnd;
+        }
+
+        if (verdict.refused || input <= start)
+            return {};
+
+        return juce::String (start, input);
     }
 
     // The reader's readNextElement: false where it gives no element.
@@ -442,12 +507,27 @@ private:
         }
     }
 
+    // The reader's readQuotedString. Its step back after each character goes back over stray
+    // continuation bytes too, so it can come back to where it was: a loop that never ends,
+    // caught here the moment a position repeats (Brent's cycle check: a position is kept and
+    // renewed after 1, 2, 4... rounds).
     void quotedString()
     {
         const auto quote = readNextChar();
+        const char* kept = nullptr;
 
-        while (! outOfData)
+        for (int round = 0, renewal = 1; ! outOfData; ++round)
         {
+            if (input.getAddress() == kept)
+                return refuse();
+
+            if (round == renewal - 1)
+            {
+                kept = input.getAddress();
+                renewal *= 2;
+                round = -1;
+            }
+
             const auto c = readNextChar();
 
             if (c == quote)
@@ -540,7 +620,7 @@ private:
             return {};
         }
 
-        if (verdict.dtdDeclaresEntities)
+        if (verdict.entityLookupMisbehaves)
             refuse();
 
         if (verdict.refused)

@@ -75,6 +75,11 @@ inline std::vector<DangerousXml> dangerousXml()
         { "NestingDeeperThanTheReaderCanRecurse", "<ROOT>" + deep },
         { "UnknownEntityNestedDeeperThanTheReaderCanRecurse", "<ROOT>&" + deep + ";</ROOT>" },
         { "SelfReferringDeclaredEntityRecursesForever", "<!DOCTYPE R [<!ENTITY a \"&xa;\">]><ROOT>&a;</ROOT>" },
+        { "BrokenCharacterInDoctypeMakesEntityLookupCopyNegativeSize", "<!DOCTYPE R [\x89 a]><ROOT>&e;</ROOT>" },
+        { "SpaceLikeBrokenCharacterInDoctypeTrimsPastTheEnd", "<!DOCTYPE \xe0\x89><ROOT></ROOT>" },
+        { "StrayByteReadAsDoctypeEndCopiesNegativeSize", "<!DOCTYPE\xbe><ROOT></ROOT>" },
+        { "DeclarationAfterUnfinishedCommentSearchedPastTheEnd", "<!--<?xml \xce" },
+        { "StrayBytesInAttributeReferenceLoopForever", "<ROOT><a b=\"&\xa3\xa1\"/></ROOT>" },
     };
 }
 

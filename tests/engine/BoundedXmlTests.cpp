@@ -236,12 +236,12 @@ private:
 
         text << space();
 
-        if (depth >= 6 || chance (3))
+        if (depth >= 6 || (depth > 0 && chance (3)))
             return text + "/>";
 
         text << ">";
 
-        for (int i = random.nextInt (5); --i >= 0;)
+        for (int i = random.nextInt (6); --i >= 0;)
         {
             switch (random.nextInt (5))
             {

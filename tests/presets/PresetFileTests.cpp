@@ -1,6 +1,7 @@
 #include "tests/XmlDocuments.h"
 #include "tests/presets/PresetStore.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace pellax
@@ -178,6 +179,19 @@ TEST_P (PresetFrames, FileLoadsAndApplies)
 
 INSTANTIATE_TEST_SUITE_P (Files, PresetFrames, ::testing::ValuesIn (xmlFrames), [] (const auto& row) { return std::string (row.param.what); });
 
+// A file that is not valid UTF-8 is read as Windows-1252 and reaches the reader as valid text:
+// only the rows that are valid UTF-8 stay dangerous as files.
+std::vector<DangerousXml> dangerousFiles()
+{
+    auto rows = dangerousXml();
+    rows.erase (std::remove_if (rows.begin(), rows.end(), [] (const DangerousXml& row)
+                                {
+                                    return ! juce::CharPointer_UTF8::isValidString (row.text.data(), (int) row.text.size());
+                                }),
+                rows.end());
+    return rows;
+}
+
 class PresetDangers : public PresetStore,
                       public ::testing::WithParamInterface<DangerousXml>
 {
@@ -193,7 +207,7 @@ TEST_P (PresetDangers, FileIsRefused)
     EXPECT_EQ (value (ParamIDs::dist), 5.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P (Files, PresetDangers, ::testing::ValuesIn (dangerousXml()), [] (const auto& row) { return row.param.what; });
+INSTANTIATE_TEST_SUITE_P (Files, PresetDangers, ::testing::ValuesIn (dangerousFiles()), [] (const auto& row) { return row.param.what; });
 
 } // namespace
 } // namespace pellax
