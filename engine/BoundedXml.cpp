@@ -1,6 +1,7 @@
 #include "engine/BoundedXml.h"
 
 #include <cstring>
+#include <optional>
 
 namespace pellax
 {
@@ -88,7 +89,7 @@ struct Verdict
 
 // Walks text the way juce::XmlDocument reads it, step for step, without building anything,
 // and refuses the input where the reader would misbehave:
-//  - step past the end of its text: it moves over a multi-byte character by its first byte
+//  - read past the end of its text: it moves over a multi-byte character by its first byte
 //    alone, and over whatever ends an unfinished "&#x" reference;
 //  - go round its child loop for ever: a processing instruction followed by text inside an
 //    element is skipped, rolled back and skipped again;
@@ -101,7 +102,11 @@ struct Verdict
 class Walk
 {
 public:
-    Walk (Text text, Verdict& v) : input (text), end (text.getAddress() + std::strlen (text.getAddress())), verdict (v) {}
+    // textEnd: where the text's buffer ends, which a zero byte inside it may come before.
+    Walk (Text text, const char* textEnd, Verdict& v) : input (text), end (textEnd), verdict (v) {}
+
+    explicit Walk (const juce::String& text, Verdict& v)
+        : Walk (text.getCharPointer(), text.toRawUTF8() + std::strlen (text.toRawUTF8()), v) {}
 
     void document()
     {
@@ -145,18 +150,19 @@ public:
 
             // It keeps a trimmed copy, and tokenises that when it looks an entity up.
             const juce::String declaration (dtdStart, input - 1);
-            const auto dtd = Walk (declaration.getCharPointer(), verdict).trimmed();
-            const auto* dtdBytes = dtd.toRawUTF8();
+            const auto dtd = Walk (declaration, verdict).trimmed();
 
-            verdict.entityLookupMisbehaves = dtd.containsIgnoreCase ("<!entity")
-                                      || ! juce::CharPointer_UTF8::isValidString (dtdBytes, (int) std::strlen (dtdBytes));
+            verdict.entityLookupMisbehaves = ! dtd.has_value() || dtd->containsIgnoreCase ("<!entity")
+                                          || ! juce::CharPointer_UTF8::isValidString (dtd->toRawUTF8(), (int) std::strlen (dtd->toRawUTF8()));
         }
 
         element();
     }
 
     // The reader's String::trim, which steps over white space and back with ++ as well.
-    juce::String trimmed()
+    // Nothing where its last step takes it past the end: it then copies bytes from beyond the
+    // copy's end (inside its allocation), and what the copy holds is not known here.
+    std::optional<juce::String> trimmed()
     {
         while (input.isWhitespace())
             advance (1);
@@ -169,7 +175,10 @@ public:
             if (! (--trimmedEnd).isWhitespace())
             {
                 input = trimmedEnd;
-                advance (1);
+
+                if (! stepWithin (input, end))
+                    return {};
+
                 break;
             }
 
@@ -177,7 +186,7 @@ public:
         }
 
         if (verdict.refused || input <= start)
-            return {};
+            return juce::String();
 
         return juce::String (start, input);
     }
@@ -211,7 +220,7 @@ public:
 
             if (c == '/' && at (1) == '>')
             {
-                advance (2);
+                advance (2, verdict.depth > 0);
                 return true;
             }
 
@@ -270,11 +279,21 @@ private:
         return true;
     }
 
-    void advance (int numChars)
+    // Stepping past the end is harmless only where the reader reads nothing after it: the
+    // last steps of the root element.
+    void advance (int numChars, bool readsOn = true)
     {
         while (--numChars >= 0)
+        {
             if (! stepWithin (input, end))
-                return refuse();
+            {
+                if (readsOn)
+                    return refuse();
+
+                input = Text (end);
+                return;
+            }
+        }
     }
 
     // The reader's input + n.
@@ -318,7 +337,7 @@ private:
 
     // Moves past the next match, as the reader's "input += index + length" does, and
     // returns that index; -1, without moving, where there is no match.
-    int skipPast (Finder& finder, int extraChars)
+    int skipPast (Finder& finder, int extraChars, bool readsOn = true)
     {
         auto* match = finder.find (input);
 
@@ -330,7 +349,7 @@ private:
         for (auto t = input; t.getAddress() < match; t.getAndAdvance())
             ++index;
 
-        advance (index + extraChars);
+        advance (index + extraChars, readsOn);
         return index;
     }
 
@@ -398,7 +417,7 @@ private:
 
                 if (next == '/')
                 {
-                    skipPast (tagEnd, 1);
+                    skipPast (tagEnd, 1, verdict.depth > 1);
                     break;
                 }
 
@@ -475,7 +494,7 @@ private:
                 // The reader parses a looked-up name that starts with '<' as elements.
                 if (entity.startsWithChar ('<') && entity[1] != 0)
                 {
-                    Walk inner (entity.getCharPointer(), verdict);
+                    Walk inner (entity, verdict);
 
                     while (inner.element())
                     {}
@@ -630,12 +649,10 @@ private:
     }
 };
 
-} // namespace
-
-std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text)
+std::unique_ptr<juce::XmlElement> parseWalked (const juce::String& text, const char* end)
 {
     Verdict verdict;
-    Walk (text.getCharPointer(), verdict).document();
+    Walk (text.getCharPointer(), end, verdict).document();
 
     if (verdict.refused)
         return {};
@@ -643,10 +660,19 @@ std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text)
     return juce::parseXML (text);
 }
 
+} // namespace
+
+std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text)
+{
+    // How far the buffer goes past a zero byte inside it is not known: the text ends there.
+    return parseWalked (text, text.toRawUTF8() + std::strlen (text.toRawUTF8()));
+}
+
 std::unique_ptr<juce::XmlElement> parseBoundedXml (const char* utf8, int numBytes)
 {
     // The bytes as they are, as the framework's own block reader takes them.
-    return parseBoundedXml (juce::String (juce::CharPointer_UTF8 (utf8), juce::CharPointer_UTF8 (utf8 + numBytes)));
+    const juce::String text (juce::CharPointer_UTF8 (utf8), juce::CharPointer_UTF8 (utf8 + juce::jmax (0, numBytes)));
+    return parseWalked (text, text.toRawUTF8() + (text.isEmpty() ? 0 : numBytes));
 }
 
 } // namespace pellax
