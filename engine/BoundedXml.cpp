@@ -280,14 +280,14 @@ private:
     }
 
     // Stepping past the end is harmless only where the reader reads nothing after it: the
-    // last steps of the root element.
+    // last step of the root element. A step from there on reads the byte it starts at.
     void advance (int numChars, bool readsOn = true)
     {
         while (--numChars >= 0)
         {
             if (! stepWithin (input, end))
             {
-                if (readsOn)
+                if (readsOn || numChars > 0)
                     return refuse();
 
                 input = Text (end);

@@ -94,8 +94,10 @@ TEST (BoundedXml, BrokenUtf8IsLeftToTheReaderWhereItStaysInside)
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getStringAttribute ("name"), juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")));
 
-    // A stray continuation byte, a lead byte cut short by markup, bytes after the root.
-    for (const std::string bytes : { "<P>\x80</P>", "<P a=\"\xc3\">\xe6<C/></P>", "<P/>\xce" })
+    // A stray continuation byte, a lead byte cut short by markup, bytes after the root, and
+    // a cut-off character read as the root end tag's '>': the last step lands past the end,
+    // but nothing reads there.
+    for (const std::string bytes : { "<P>\x80</P>", "<P a=\"\xc3\">\xe6<C/></P>", "<P/>\xce", "<P></\xe0\xbe" })
     {
         const auto text = juce::String (juce::CharPointer_UTF8 (bytes.data()), juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
         const auto expected = juce::parseXML (text);
