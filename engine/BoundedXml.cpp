@@ -89,15 +89,18 @@ struct Verdict
 
 // Walks text the way juce::XmlDocument reads it, step for step, without building anything,
 // and refuses the input where the reader would misbehave:
-//  - read past the end of its text: it moves over a multi-byte character by its first byte
-//    alone, and over whatever ends an unfinished "&#x" reference;
-//  - go round its child loop for ever: a processing instruction followed by text inside an
-//    element is skipped, rolled back and skipped again;
+//  - read past the end of its text: it steps over a character by its first byte alone,
+//    whatever follows (so a cut-off or broken character can take it past the end), and over
+//    whatever ends an unfinished "&#x" reference;
+//  - go round a loop for ever: a processing instruction followed by text inside an element
+//    is skipped, rolled back and skipped again; a quoted value's step back can return to
+//    where it was;
 //  - recurse deeper than maxXmlNesting elements;
-//  - look an entity up in a document type that declares entities, or one that is not valid
+//  - copy a negative number of bytes: a stray byte read as the '>' ending a document type;
+//  - look an entity up in a document type that declares entities, or that is not valid
 //    UTF-8: the lookup expands the references in a declared value again and again, without
-//    bound (one naming itself overflows the stack), and its tokeniser, stepping two ways
-//    over broken characters, copies a negative number of bytes.
+//    bound (one naming itself overflows the stack), and its tokeniser, stepping two ways over
+//    broken characters, copies a negative number of bytes.
 // Everything else is left to the reader, whose verdict then stands.
 class Walk
 {
