@@ -275,7 +275,7 @@ private:
         for (unsigned char bit = 0x40; (lead & 0x80) != 0 && (lead & bit) != 0 && bit > 0x8; bit >>= 1)
             ++size;
 
-        if (p + size > textEnd)
+        if (size > textEnd - p)
             return false;
 
         ++t;
