@@ -1,6 +1,7 @@
 #include "engine/PellaxAudioProcessor.h"
 #include "tests/FileNumberCases.h"
 #include "tests/ParameterHelpers.h"
+#include "tests/XmlDocuments.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,19 @@ void restoreState (PellaxAudioProcessor& processor, const juce::MemoryBlock& blo
 }
 
 // A block in the saved-state layout: magic, stored length, text, zero byte.
-juce::MemoryBlock makeBlock (const juce::String& xmlText, juce::uint32 magic = 0x21324356, std::optional<juce::uint32> storedLength = {})
+juce::MemoryBlock makeBlockOfBytes (const std::string& bytes, juce::uint32 magic = 0x21324356, std::optional<juce::uint32> storedLength = {})
 {
     juce::MemoryOutputStream out;
     out.writeInt ((int) magic);
-    out.writeInt ((int) storedLength.value_or ((juce::uint32) xmlText.getNumBytesAsUTF8()));
-    out.write (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
+    out.writeInt ((int) storedLength.value_or ((juce::uint32) bytes.size()));
+    out.write (bytes.data(), bytes.size());
     out.writeByte (0);
     return out.getMemoryBlock();
+}
+
+juce::MemoryBlock makeBlock (const juce::String& xmlText, juce::uint32 magic = 0x21324356, std::optional<juce::uint32> storedLength = {})
+{
+    return makeBlockOfBytes (xmlText.toStdString(), magic, storedLength);
 }
 
 std::array<float, 5> values (PellaxAudioProcessor& processor)
@@ -228,6 +234,36 @@ TEST (SavedState, EditorSizeReadsAsInt)
         EXPECT_EQ ((int) stored, expected) << text;
     }
 }
+
+//==============================================================================
+struct StateFrames : ::testing::TestWithParam<XmlFrame>
+{
+};
+
+TEST_P (StateFrames, BlockLoadsAndApplies)
+{
+    const auto& frame = GetParam();
+    PellaxAudioProcessor processor;
+    restoreState (processor, makeBlock (xmlWithRoot (frame, "<PARAMS", "<PARAM id=\"dist\" value=\"" + juce::String (frame.seven) + ".5\"/>", "</PARAMS>")));
+
+    EXPECT_EQ (values (processor)[0], 7.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P (SavedState, StateFrames, ::testing::ValuesIn (xmlFrames), [] (const auto& row) { return std::string (row.param.what); });
+
+struct StateDangers : ::testing::TestWithParam<DangerousXml>
+{
+};
+
+TEST_P (StateDangers, BlockIsIgnored)
+{
+    PellaxAudioProcessor processor;
+    restoreState (processor, makeBlockOfBytes (withRoot (GetParam().text, "<PARAMS><PARAM id=\"dist\" value=\"7.5\"/>", "</PARAMS>")));
+
+    EXPECT_EQ (values (processor)[0], 5.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (SavedState, StateDangers, ::testing::ValuesIn (dangerousXml()), [] (const auto& row) { return row.param.what; });
 
 } // namespace
 } // namespace pellax

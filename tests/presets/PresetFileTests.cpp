@@ -1,6 +1,8 @@
 #include "tests/FileNumberCases.h"
+#include "tests/XmlDocuments.h"
 #include "tests/presets/PresetStore.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace pellax
@@ -176,6 +178,53 @@ TEST_F (PresetStore, LoadChangesTheParametersInTheirOwnOrderWhateverTheFileOrder
     for (auto* id : soundIds)
         processor.apvts.removeParameterListener (id, &recorder);
 }
+
+//==============================================================================
+class PresetFrames : public PresetStore,
+                     public ::testing::WithParamInterface<XmlFrame>
+{
+};
+
+TEST_P (PresetFrames, FileLoadsAndApplies)
+{
+    const auto& frame = GetParam();
+    writePreset ("Framed", xmlWithRoot (frame, "<BRINDLEX_PRESET dist=\"" + juce::String (frame.seven) + ".5\"", {}, "</BRINDLEX_PRESET>"));
+
+    EXPECT_TRUE (manager().loadPreset ("Framed"));
+    EXPECT_EQ (value (ParamIDs::dist), 7.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, PresetFrames, ::testing::ValuesIn (xmlFrames), [] (const auto& row) { return std::string (row.param.what); });
+
+// A file that is not valid UTF-8 is read as Windows-1252 and reaches the reader as valid text:
+// only the rows that are valid UTF-8 stay dangerous as files.
+std::vector<DangerousXml> dangerousFiles()
+{
+    auto rows = dangerousXml();
+    rows.erase (std::remove_if (rows.begin(), rows.end(), [] (const DangerousXml& row)
+                                {
+                                    return ! juce::CharPointer_UTF8::isValidString (row.text.data(), (int) row.text.size());
+                                }),
+                rows.end());
+    return rows;
+}
+
+class PresetDangers : public PresetStore,
+                      public ::testing::WithParamInterface<DangerousXml>
+{
+};
+
+TEST_P (PresetDangers, FileIsRefused)
+{
+    const auto bytes = withRoot (GetParam().text, "<BRINDLEX_PRESET dist=\"7.5\">", "</BRINDLEX_PRESET>");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    ASSERT_TRUE (presetFile ("Danger").replaceWithData (bytes.data(), bytes.size()));
+
+    EXPECT_FALSE (manager().loadPreset ("Danger"));
+    EXPECT_EQ (value (ParamIDs::dist), 5.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, PresetDangers, ::testing::ValuesIn (dangerousFiles()), [] (const auto& row) { return row.param.what; });
 
 } // namespace
 } // namespace pellax
