@@ -21,6 +21,12 @@ bool isNameChar (juce::juce_wchar c)
     return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
 }
 
+// Where a string's text ends for the reader: at its first zero byte.
+const char* endOf (const juce::String& text)
+{
+    return text.toRawUTF8() + std::strlen (text.toRawUTF8());
+}
+
 bool isContinuationByte (Text t) { return (*t.getAddress() & 0xc0) == 0x80; }
 
 // Where the reader's indexOf would find a pattern. A search steps character by character,
@@ -109,7 +115,7 @@ public:
     Walk (Text text, const char* textEnd, Verdict& v) : input (text), end (textEnd), verdict (v) {}
 
     explicit Walk (const juce::String& text, Verdict& v)
-        : Walk (text.getCharPointer(), text.toRawUTF8() + std::strlen (text.toRawUTF8()), v) {}
+        : Walk (text.getCharPointer(), endOf (text), v) {}
 
     void document()
     {
@@ -156,7 +162,7 @@ public:
             const auto dtd = Walk (declaration, verdict).trimmed();
 
             verdict.entityLookupMisbehaves = ! dtd.has_value() || dtd->containsIgnoreCase ("<!entity")
-                                          || ! juce::CharPointer_UTF8::isValidString (dtd->toRawUTF8(), (int) std::strlen (dtd->toRawUTF8()));
+                                          || ! juce::CharPointer_UTF8::isValidString (dtd->toRawUTF8(), (int) (endOf (*dtd) - dtd->toRawUTF8()));
         }
 
         element();
@@ -668,7 +674,7 @@ std::unique_ptr<juce::XmlElement> parseWalked (const juce::String& text, const c
 std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text)
 {
     // How far the buffer goes past a zero byte inside it is not known: the text ends there.
-    return parseWalked (text, text.toRawUTF8() + std::strlen (text.toRawUTF8()));
+    return parseWalked (text, endOf (text));
 }
 
 std::unique_ptr<juce::XmlElement> parseBoundedXml (const char* utf8, int numBytes)

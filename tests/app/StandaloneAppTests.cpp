@@ -1,5 +1,5 @@
 #include "engine/PellaxAudioProcessor.h"
-#include "tests/app/X11Session.h"
+#include "tests/app/AppHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -10,24 +10,6 @@ namespace pellax
 namespace
 {
 
-juce::File settingsFile()
-{
-    return juce::File ("~/.config/Brindlex.settings");
-}
-
-bool waitFor (std::function<bool()> condition, int timeoutMs)
-{
-    for (auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs; juce::Time::getMillisecondCounter() < end;)
-    {
-        if (condition())
-            return true;
-
-        juce::Thread::sleep (50);
-    }
-
-    return condition();
-}
-
 // The window is on the screen with the editor drawn in it, which fills its surface with this
 // colour first. The nudge wakes an app asleep on a quiet connection with the paint request queued.
 bool showsTheEditor (const X11Session& x11, X11Session::Window window)
@@ -35,9 +17,7 @@ bool showsTheEditor (const X11Session& x11, X11Session::Window window)
     constexpr uint32_t editorGroundColour = 0x050505;
     x11.nudge (window);
 
-    const auto viewable = x11.viewableTopLevelWindows();
-
-    if (std::find (viewable.begin(), viewable.end(), window) == viewable.end())
+    if (! x11.isViewable (window))
         return false;
 
     const auto place = x11.getGeometry (window);
@@ -49,23 +29,23 @@ TEST (StandaloneApp, StartsShowsItsWindowAndSavesStateOnClose)
 {
     X11Session x11;
     ASSERT_TRUE (x11.isOpen()) << "needs an X display (run under xvfb-run)";
-    settingsFile().deleteFile();
+    appSettingsFile().deleteFile();
 
     juce::ChildProcess app;
     ASSERT_TRUE (app.start (juce::StringArray { BRINDLEX_APP_PATH }, 0));
 
     X11Session::Window window = 0;
-    ASSERT_TRUE (waitFor ([&] { return (window = x11.findWindow ("Brindlex")) != 0; }, 30000));
+    ASSERT_TRUE (waitUntil ([&] { return (window = x11.findWindow ("Brindlex")) != 0; }, 30000));
 
     // Started once the editor shows; an app that fell over on the way ends the wait too.
-    waitFor ([&] { return ! app.isRunning() || showsTheEditor (x11, window); }, 30000);
+    waitUntil ([&] { return ! app.isRunning() || showsTheEditor (x11, window); }, 30000);
     ASSERT_TRUE (app.isRunning());
 
     x11.sendDeleteWindow (window);
     ASSERT_TRUE (app.waitForProcessToFinish (20000));
     EXPECT_EQ (app.getExitCode(), 0u);
 
-    juce::PropertiesFile settings (settingsFile(), {});
+    juce::PropertiesFile settings (appSettingsFile(), {});
     juce::MemoryBlock state;
     ASSERT_TRUE (state.fromBase64Encoding (settings.getValue ("filterState")));
 
