@@ -1,6 +1,8 @@
 #include "engine/StateBlock.h"
 
-#include "engine/BoundedXml.h"
+#include "engine/UntrustedXml.h"
+
+#include <cstring>
 
 namespace pellax
 {
@@ -17,8 +19,9 @@ std::unique_ptr<juce::XmlElement> decodeStateBlock (const void* data, int sizeIn
     if (storedLength <= 0)
         return {};
 
+    // The text ends at its zero byte, which a stored length beyond the bytes present reaches.
     const auto* text = static_cast<const char*> (data) + 8;
-    return parseBoundedXml (text, juce::jmin (sizeInBytes - 8, storedLength));
+    return parseUntrustedXml (text, strnlen (text, (size_t) juce::jmin (sizeInBytes - 8, storedLength)));
 }
 
 } // namespace pellax

@@ -7,9 +7,8 @@
 namespace pellax
 {
 
-// Reads the framework's XML-in-a-block form (magic, stored length, UTF-8 text) the way the
-// framework's own reader does, except that text its parser cannot take safely (text that
-// would take it past the end, into an endless loop or too deep a recursion) is refused instead.
+// Reads the framework's XML-in-a-block form (magic, stored length, UTF-8 text) with the same
+// checks of the header as the framework's own reader; the text is read as untrusted XML.
 std::unique_ptr<juce::XmlElement> decodeStateBlock (const void* data, int sizeInBytes);
 
 } // namespace pellax

@@ -1,8 +1,8 @@
 #include "presets/PresetFile.h"
 
-#include "engine/BoundedXml.h"
 #include "engine/FileNumber.h"
 #include "engine/Parameters.h"
+#include "engine/UntrustedXml.h"
 
 #include <array>
 #include <cmath>
@@ -48,10 +48,9 @@ bool write (const juce::AudioProcessorValueTreeState& state, const juce::File& f
 
 bool read (const juce::File& file, juce::AudioProcessorValueTreeState& state)
 {
-    // Not XmlDocument on the file: that parses the raw bytes, and bytes that are not UTF-8 can
-    // make it read past the end of its buffer. Loaded as a string, such text arrives decoded,
-    // and the bounded parser refuses nesting too deep for the framework's recursive reader.
-    const auto xml = parseBoundedXml (file.loadFileAsString());
+    // Loaded as a string, a file that is not UTF-8 arrives decoded, as it always has.
+    const auto text = file.loadFileAsString();
+    const auto xml = parseUntrustedXml (text.toRawUTF8(), text.getNumBytesAsUTF8());
 
     if (xml == nullptr || ! xml->hasTagName (rootTag))
         return false;

@@ -14,7 +14,7 @@ namespace PresetFile
     bool write (const juce::AudioProcessorValueTreeState& state, const juce::File& file);
 
     // Applies the values found in the file. False, with nothing changed, when the file
-    // cannot be read, is not XML, or its root is not a preset.
+    // cannot be read, is not well-formed XML, or its root is not a preset.
     bool read (const juce::File& file, juce::AudioProcessorValueTreeState& state);
 }
 

@@ -137,7 +137,9 @@ std::vector<RefusedBlock> refusedBlocks()
         { "not xml", makeBlock ("hello") },
         { "preset element", makeBlock ("<BRINDLEX_PRESET dist=\"1.0\" tone=\"1.0\" level=\"1.0\" mode=\"1.0\"/>") },
         { "random bytes", noise },
-        { "nested too deeply for the parser", makeBlock ("<PARAMS>" + juce::String::repeatedString ("<a>", 200000) + juce::String::repeatedString ("</a>", 200000) + "</PARAMS>") },
+        { "unquoted value", makeBlock ("<PARAMS><PARAM id=\"dist\" value=8/></PARAMS>") },
+        { "broken characters in the document type ahead of an entity",
+          makeBlockOfBytes ("<!DOCTYPE PARAMS [\xe1" "a\x89 a]><PARAMS><PARAM id=\"dist\" value=\"&e;\"/></PARAMS>") },
     };
 }
 
@@ -251,19 +253,23 @@ TEST_P (StateFrames, BlockLoadsAndApplies)
 
 INSTANTIATE_TEST_SUITE_P (SavedState, StateFrames, ::testing::ValuesIn (xmlFrames), [] (const auto& row) { return std::string (row.param.what); });
 
-struct StateDangers : ::testing::TestWithParam<DangerousXml>
+struct StateRefused : ::testing::TestWithParam<RefusedXml>
 {
 };
 
-TEST_P (StateDangers, BlockIsIgnored)
+TEST_P (StateRefused, BlockChangesNothing)
 {
     PellaxAudioProcessor processor;
+    processor.apvts.state.setProperty ("uiSizePercent", 75, nullptr);
+    const auto before = saveState (processor);
+
     restoreState (processor, makeBlockOfBytes (withRoot (GetParam().text, "<PARAMS><PARAM id=\"dist\" value=\"7.5\"/>", "</PARAMS>")));
 
-    EXPECT_EQ (values (processor)[0], 5.0f);
+    EXPECT_EQ (saveState (processor), before);
 }
 
-INSTANTIATE_TEST_SUITE_P (SavedState, StateDangers, ::testing::ValuesIn (dangerousXml()), [] (const auto& row) { return row.param.what; });
+INSTANTIATE_TEST_SUITE_P (Malformed, StateRefused, ::testing::ValuesIn (malformedXml()), [] (const auto& row) { return row.param.what; });
+INSTANTIATE_TEST_SUITE_P (Hostile, StateRefused, ::testing::ValuesIn (hostileXml()), [] (const auto& row) { return row.param.what; });
 
 } // namespace
 } // namespace pellax

@@ -92,6 +92,10 @@ const LoadCase loadCases[] {
     { "Infinities", "<BRINDLEX_PRESET dist=\"inf\" tone=\"-inf\"/>", true, start, { 10.0f, 0.0f, 3.0f, 0.0f } },
     { "NaNSkipped", "<BRINDLEX_PRESET dist=\"nan\" tone=\"6\"/>", true, start, { 1.0f, 6.0f, 3.0f, 0.0f } },
     { "EndTagMissing", "<BRINDLEX_PRESET dist=\"7.0\">", false, start, start },
+    { "UnquotedValue", "<BRINDLEX_PRESET dist=8/>", false, start, start },
+    { "UndeclaredEntityInValue", "<BRINDLEX_PRESET dist=\"&e;\"/>", false, start, start },
+    { "DeclaredEntityInValue", "<!DOCTYPE BRINDLEX_PRESET [<!ENTITY five \"5.0\">]><BRINDLEX_PRESET dist=\"&five;\"/>",
+      true, start, { 5.0f, 2.0f, 3.0f, 0.0f } },
     { "NotXml", "dist=7.0", false, start, start },
     { "EmptyFile", "", false, start, start },
     { "MissingFile", nullptr, false, start, start },
@@ -142,19 +146,6 @@ TEST_P (PresetNumbers, AttributeReadsAsNumberThenClampedAndSnapped)
 
 INSTANTIATE_TEST_SUITE_P (Texts, PresetNumbers, ::testing::ValuesIn (fileNumberCases()), CaseName());
 
-// The framework's reader recurses once per level and would overflow the stack here.
-TEST_F (PresetStore, FileNestedTooDeeplyIsRefused)
-{
-    const auto levels = 200000;
-    writePreset ("Deep", "<BRINDLEX_PRESET dist=\"7.0\">" + juce::String::repeatedString ("<a>", levels)
-                             + juce::String::repeatedString ("</a>", levels) + "</BRINDLEX_PRESET>");
-    manager().currentPresetName = "Before";
-
-    EXPECT_FALSE (manager().loadPreset ("Deep"));
-    EXPECT_EQ (value (ParamIDs::dist), 5.0f);
-    EXPECT_EQ (manager().currentPresetName, "Before");
-}
-
 //==============================================================================
 struct ChangeRecorder : juce::AudioProcessorValueTreeState::Listener
 {
@@ -196,35 +187,27 @@ TEST_P (PresetFrames, FileLoadsAndApplies)
 
 INSTANTIATE_TEST_SUITE_P (Files, PresetFrames, ::testing::ValuesIn (xmlFrames), [] (const auto& row) { return std::string (row.param.what); });
 
-// A file that is not valid UTF-8 is read as Windows-1252 and reaches the reader as valid text:
-// only the rows that are valid UTF-8 stay dangerous as files.
-std::vector<DangerousXml> dangerousFiles()
-{
-    auto rows = dangerousXml();
-    rows.erase (std::remove_if (rows.begin(), rows.end(), [] (const DangerousXml& row)
-                                {
-                                    return ! juce::CharPointer_UTF8::isValidString (row.text.data(), (int) row.text.size());
-                                }),
-                rows.end());
-    return rows;
-}
-
-class PresetDangers : public PresetStore,
-                      public ::testing::WithParamInterface<DangerousXml>
+// A file that is not valid UTF-8 is read as Windows-1252: the documents are not well-formed
+// either way.
+class PresetRefused : public PresetStore,
+                      public ::testing::WithParamInterface<RefusedXml>
 {
 };
 
-TEST_P (PresetDangers, FileIsRefused)
+TEST_P (PresetRefused, FileLoadsNothing)
 {
     const auto bytes = withRoot (GetParam().text, "<BRINDLEX_PRESET dist=\"7.5\">", "</BRINDLEX_PRESET>");
     ASSERT_TRUE (folder.createDirectory().wasOk());
-    ASSERT_TRUE (presetFile ("Danger").replaceWithData (bytes.data(), bytes.size()));
+    ASSERT_TRUE (presetFile ("Refused").replaceWithData (bytes.data(), bytes.size()));
+    manager().currentPresetName = "Before";
 
-    EXPECT_FALSE (manager().loadPreset ("Danger"));
+    EXPECT_FALSE (manager().loadPreset ("Refused"));
     EXPECT_EQ (value (ParamIDs::dist), 5.0f);
+    EXPECT_EQ (manager().currentPresetName, "Before");
 }
 
-INSTANTIATE_TEST_SUITE_P (Files, PresetDangers, ::testing::ValuesIn (dangerousFiles()), [] (const auto& row) { return row.param.what; });
+INSTANTIATE_TEST_SUITE_P (Malformed, PresetRefused, ::testing::ValuesIn (malformedXml()), CaseName());
+INSTANTIATE_TEST_SUITE_P (Hostile, PresetRefused, ::testing::ValuesIn (hostileXml()), CaseName());
 
 } // namespace
 } // namespace pellax
