@@ -127,6 +127,7 @@ inline std::vector<RefusedXml> malformedXml()
         { "StrayByteAsDoctypeEnd", "<!DOCTYPE\xbe><ROOT></ROOT>" },
         { "DeclarationAfterUnfinishedComment", "<!--<?xml \xce" },
         { "StrayBytesInValueReference", "<ROOT><a b=\"&\xa3\xa1\"/></ROOT>" },
+        { "DeclarationAfterWhiteSpace", "\n<?xml version=\"1.0\"?><ROOT></ROOT>" },
         { "NotXml", "dist=7.5 <ROOT></ROOT>" },
     };
 }
