@@ -23,11 +23,9 @@ float snapToLegalValue (const juce::RangedAudioParameter& parameter, float value
 {
     const auto& range = parameter.getNormalisableRange();
 
-   #if JUCE_MAJOR_VERSION < 8
-    // JUCE 7 snaps a choice with roundToInt, which sends a half to the even index, so mode
+    // A choice's range snaps with roundToInt, which sends a half to the even index, so mode
     // 0.5 would stay "I". Putting the value on the step grid first sends halves up.
     value = range.start + range.interval * std::floor ((value - range.start) / range.interval + 0.5f);
-   #endif
 
     return range.snapToLegalValue (value);
 }

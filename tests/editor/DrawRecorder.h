@@ -45,9 +45,13 @@ struct DrawRecorder : public juce::LowLevelGraphicsSoftwareRenderer
         juce::LowLevelGraphicsSoftwareRenderer::drawImage (image, transform);
     }
 
+    // Only a change of font counts: JUCE 8 sets each run of glyphs' font again while drawing
+    // text, the same font the text was laid out in.
     void setFont (const juce::Font& font) override
     {
-        record.fontHeights.push_back (font.getHeight());
+        if (font != getFont())
+            record.fontHeights.push_back (font.getHeight());
+
         juce::LowLevelGraphicsSoftwareRenderer::setFont (font);
     }
 

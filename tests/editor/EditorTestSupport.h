@@ -36,11 +36,15 @@ struct EditorProbe
 } // namespace pellax
 
 // The framework's own step of its message loop. MessageManager::runDispatchLoopUntil, built on
-// it, exists only when modal loops are permitted, which this build does not do.
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+// it, exists only when modal loops are permitted, which this build does not do. No header
+// declares the step, and JUCE 8 moved it into juce::detail.
+#if JUCE_MAJOR_VERSION >= 8
+namespace juce::detail { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
+namespace pellax { namespace messageLoop = juce::detail; }
+#else
+namespace juce { bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages); }
+namespace pellax { namespace messageLoop = juce; }
+#endif
 
 namespace pellax
 {
@@ -49,7 +53,7 @@ namespace pellax
 // queue in turn) until none is left. Timers are not waited for: use runMessagesUntil for them.
 inline void letMessagesRun()
 {
-    while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+    while (messageLoop::dispatchNextMessageOnSystemQueue (true)) {}
 }
 
 // Runs messages as they come until the condition holds, such as a timer having ticked. The

@@ -7,6 +7,14 @@ namespace pellax
 namespace
 {
 
+// The width of the text laid out in glyphs, as a label draws it.
+float drawnWidth (const juce::Font& font, const juce::String& text)
+{
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, text, 0.0f, 0.0f);
+    return glyphs.getBoundingBox (0, glyphs.getNumGlyphs(), true).getWidth();
+}
+
 class SizeControl : public EditorTest
 {
 protected:
@@ -95,7 +103,7 @@ TEST_P (SizeBoxText, FitsTheLabelAreaWhole)
         ASSERT_EQ (label->getText(), box.getItemText (i));
 
         const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds());
-        EXPECT_LE (label->getFont().getStringWidthFloat (label->getText()), (float) area.getWidth()) << label->getText();
+        EXPECT_LE (drawnWidth (label->getFont(), label->getText()), (float) area.getWidth()) << label->getText();
         EXPECT_LE (label->getFont().getHeight(), (float) area.getHeight()) << label->getText();
     }
 }

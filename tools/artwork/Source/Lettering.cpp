@@ -16,6 +16,17 @@ juce::Typeface::Ptr loadFont (const juce::String& fileName)
     return juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
 }
 
+// A font on the loaded typeface. JUCE 8 builds fonts from FontOptions; the legacy metrics are
+// those JUCE 7 sizes its fonts by, so the letters are spaced alike on both.
+juce::Font fontFor (const juce::Typeface::Ptr& typeface)
+{
+   #if JUCE_MAJOR_VERSION >= 8
+    return juce::Font (juce::FontOptions (typeface).withMetricsKind (juce::TypefaceMetricsKind::legacy));
+   #else
+    return juce::Font (typeface);
+   #endif
+}
+
 juce::Path outline (const juce::Font& font, const juce::String& text)
 {
     juce::GlyphArrangement glyphs;
@@ -35,7 +46,7 @@ Lettering::Lettering()
 
 juce::Path Lettering::line (const juce::String& text, float capHeight, Style style, float tracking) const
 {
-    juce::Font font (style == Style::slanted ? slanted : upright);
+    auto font = fontFor (style == Style::slanted ? slanted : upright);
     font.setHeight (100.0f);
     font.setExtraKerningFactor (tracking);
 
