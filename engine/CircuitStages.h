@@ -41,6 +41,13 @@ inline void processInputStage (CircuitLanes& c, float* first, float* second, siz
     c.inputHighPass2 = inputHighPass2;
 }
 
+// Whether a glide at value with this target stays where it is: value + (target - value) gives
+// value back when the two are equal, unless value is -0 (which would turn into +0).
+inline bool settled (DoubleLanes value, DoubleLanes target)
+{
+    return signBits (equal (value, target)) == 3 && signBits (value) == 0;
+}
+
 // A run of oversampled samples on their way to the op-amp clipper.
 struct DriveChunk
 {
@@ -62,18 +69,35 @@ inline void processDriveStage (CircuitLanes& c, const float* first, const float*
     const auto modeTarget = c.modeBlendTarget;
     const auto rampStep = c.oversampledRampStep;
 
-    for (size_t j = 0; j < length; ++j)
+    // A glide that sits on its target moves no more, so a settled chunk needs no glide chain.
+    if (settled (distConductance, distTarget) && settled (modeBlend, modeTarget))
     {
-        // The larger magnitude, the current one when they tie or either is NaN.
-        const auto distStep = max (abs (distTarget), abs (distConductance)) * rampStep;
-        distConductance = distConductance + clampTo (distTarget - distConductance, neg (distStep), distStep);
-        modeBlend = modeBlend + clampTo (modeTarget - modeBlend, neg (rampStep), rampStep);
+        const auto modeResistance = DoubleLanes::of (999850.0224966255) * modeBlend + DoubleLanes::of (149.97750337449384);
 
-        out.distConductance[j] = distConductance;
-        out.modeResistance[j] = DoubleLanes::of (999850.0224966255) * modeBlend + DoubleLanes::of (149.97750337449384);
-        out.modeBlend[j] = modeBlend;
-        out.signal[j] = lookupClipperTable (c.first.clipperTable1, c.second.clipperTable1, DoubleLanes::of ((double) first[j], (double) second[j]));
+        for (size_t j = 0; j < length; ++j)
+        {
+            out.distConductance[j] = distConductance;
+            out.modeResistance[j] = modeResistance;
+            out.modeBlend[j] = modeBlend;
+        }
     }
+    else
+    {
+        for (size_t j = 0; j < length; ++j)
+        {
+            // The larger magnitude, the current one when they tie or either is NaN.
+            const auto distStep = max (abs (distTarget), abs (distConductance)) * rampStep;
+            distConductance = distConductance + clampTo (distTarget - distConductance, neg (distStep), distStep);
+            modeBlend = modeBlend + clampTo (modeTarget - modeBlend, neg (rampStep), rampStep);
+
+            out.distConductance[j] = distConductance;
+            out.modeResistance[j] = DoubleLanes::of (999850.0224966255) * modeBlend + DoubleLanes::of (149.97750337449384);
+            out.modeBlend[j] = modeBlend;
+        }
+    }
+
+    for (size_t j = 0; j < length; ++j)
+        out.signal[j] = lookupClipperTable (c.first.clipperTable1, c.second.clipperTable1, DoubleLanes::of ((double) first[j], (double) second[j]));
 
     c.distConductance = distConductance;
     c.modeBlend = modeBlend;
