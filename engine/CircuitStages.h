@@ -58,9 +58,15 @@ struct DriveChunk
     DoubleLanes modeBlend[capacity];
 };
 
+// The op-amp clipper's mode resistance for a mode blend: 149.98 ohms at mode I, 1 Mohm at mode II.
+inline DoubleLanes modeResistanceFor (DoubleLanes modeBlend)
+{
+    return DoubleLanes::of (999850.0224966255) * modeBlend + DoubleLanes::of (149.97750337449384);
+}
+
 // Oversampled samples up to the op-amp clipper: glides, input clipper, shelf and limiter, and
-// the two mode paths. Three passes over the chunk rather than one per sample: each pass has a
-// short dependency chain per sample, so consecutive samples overlap far better.
+// the two mode paths. Passes over the chunk rather than one per sample: each pass has a short
+// dependency chain per sample (or none), so consecutive samples overlap far better.
 inline void processDriveStage (CircuitLanes& c, const float* first, const float* second, size_t length, DriveChunk& out)
 {
     auto distConductance = c.distConductance;
@@ -72,7 +78,7 @@ inline void processDriveStage (CircuitLanes& c, const float* first, const float*
     // A glide that sits on its target moves no more, so a settled chunk needs no glide chain.
     if (settled (distConductance, distTarget) && settled (modeBlend, modeTarget))
     {
-        const auto modeResistance = DoubleLanes::of (999850.0224966255) * modeBlend + DoubleLanes::of (149.97750337449384);
+        const auto modeResistance = modeResistanceFor (modeBlend);
 
         for (size_t j = 0; j < length; ++j)
         {
@@ -91,7 +97,7 @@ inline void processDriveStage (CircuitLanes& c, const float* first, const float*
             modeBlend = modeBlend + clampTo (modeTarget - modeBlend, neg (rampStep), rampStep);
 
             out.distConductance[j] = distConductance;
-            out.modeResistance[j] = DoubleLanes::of (999850.0224966255) * modeBlend + DoubleLanes::of (149.97750337449384);
+            out.modeResistance[j] = modeResistanceFor (modeBlend);
             out.modeBlend[j] = modeBlend;
         }
     }
