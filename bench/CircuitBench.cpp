@@ -1,4 +1,4 @@
-#include "engine/CircuitChannel.h"
+#include "engine/CircuitStages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,6 +116,44 @@ void solverLanesProcess (benchmark::State& state)
 }
 
 BENCHMARK (solverLanesProcess)->ArgsProduct ({ { 0, 5, 10 }, { 0, 1 } })->Unit (benchmark::kMillisecond);
+
+// The drive stage alone (glides, input clipper, shelf, limiter and mode filters) on both
+// channels side by side, in the processor's chunks: the pluck, the second channel 1000 samples
+// further into it.
+void driveStage (benchmark::State& state)
+{
+    const auto samples = pluck();
+    std::vector<float> first (samples.size()), second (samples.size());
+
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        first[i] = (float) samples[i];
+        second[i] = (float) samples[(i + 1000) % samples.size()];
+    }
+
+    static CircuitChannel channels[2];
+
+    for (auto& c : channels)
+        c.prepare (deviceRate, oversampledRate);
+
+    CircuitLanes lanes (channels[0], channels[1]);
+    DriveChunk chunk;
+    const auto chunks = samples.size() / DriveChunk::capacity;
+
+    for (auto _ : state)
+        for (size_t k = 0; k < chunks; ++k)
+        {
+            const auto start = k * DriveChunk::capacity;
+            processDriveStage (lanes, first.data() + start, second.data() + start, DriveChunk::capacity, chunk);
+            benchmark::DoNotOptimize (chunk.signal);
+        }
+
+    const auto pairs = (double) (chunks * DriveChunk::capacity);
+    state.counters["time_per_pair"] = benchmark::Counter (pairs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed ((int64_t) state.iterations() * (int64_t) pairs * 2);
+}
+
+BENCHMARK (driveStage)->Unit (benchmark::kMicrosecond);
 
 // Both channel records, as prepareToPlay does it. The tables are built once per process,
 // so this is the cost of every prepare after the first.

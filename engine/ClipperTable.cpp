@@ -1,5 +1,7 @@
 #include "engine/ClipperTable.h"
 
+#include <cmath>
+
 namespace pellax
 {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cmath>
+#include "engine/DoubleLanes.h"
 
 namespace pellax
 {
@@ -15,22 +15,30 @@ using ClipperTable = double[clipperTableSize];
 void buildClipperTable (ClipperTable& table, double seriesResistance, double shuntResistance,
                         double saturationCurrent, double voltageScale);
 
-inline double lookupClipperTable (const ClipperTable& table, double x)
+// Lane k reads table k; both may be the same table.
+inline DoubleLanes lookupClipperTable (const ClipperTable& table0, const ClipperTable& table1, DoubleLanes x)
 {
-    if (std::isnan (x))
-        return 0.0;
-
-    const double a = std::abs (x);
-    double p = (a * 1024.0) / (a + 0.5);
+    const DoubleLanes last = DoubleLanes::of (1023.0);
+    const DoubleLanes a = abs (x);
+    DoubleLanes p = (a * DoubleLanes::of (1024.0)) / (a + DoubleLanes::of (0.5));
 
     // Written as "not below" so that infinity (inf / inf is NaN) reads the last entry too.
-    if (! (p <= 1023.0))
-        p = 1023.0;
+    p = select (greaterOrEqual (last, p), p, last);
 
-    const int i = (int) p;
-    const double fraction = p - i;
-    const double v = fraction * (table[i + 1] - table[i]) + table[i];
-    return x < 0.0 ? -v : v;
+    int i0, i1;
+    const DoubleLanes fraction = p - truncate (p, i0, i1);
+    const DoubleLanes low = DoubleLanes::of (table0[i0], table1[i1]);
+    const DoubleLanes v = fraction * (DoubleLanes::of (table0[i0 + 1], table1[i1 + 1]) - low) + low;
+    const DoubleLanes signedV = select (less (x, DoubleLanes::of (0.0)), neg (v), v);
+
+    // NaN reads zero.
+    return bitAnd (signedV, equal (x, x));
+}
+
+// One value: lane 1 repeats lane 0.
+inline double lookupClipperTable (const ClipperTable& table, double x)
+{
+    return lookupClipperTable (table, table, DoubleLanes::of (x)).lane0();
 }
 
 } // namespace pellax

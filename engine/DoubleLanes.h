@@ -11,7 +11,7 @@
 namespace pellax
 {
 
-// Two doubles side by side, lane 0 and lane 1, with the few operations the op-amp clipper's
+// Two doubles side by side, lane 0 and lane 1, with the few operations the signal chain's
 // lanes need. The same type holds values and masks: a comparison gives a lane of all one bits
 // where it holds and of zero bits where it does not, and the bitwise operations work on those
 // bits. On SSE2 every operation is one instruction; elsewhere plain doubles give the same bits
@@ -56,6 +56,15 @@ struct DoubleLanes
     // Bit k is the sign bit of lane k.
     friend int signBits (DoubleLanes a) { return _mm_movemask_pd (a.v); }
 
+    // Each lane rounded towards zero, as ints and back as doubles. Lanes must fit an int.
+    friend DoubleLanes truncate (DoubleLanes a, int& lane0, int& lane1)
+    {
+        const __m128i whole = _mm_cvttpd_epi32 (a.v);
+        lane0 = _mm_cvtsi128_si32 (whole);
+        lane1 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (whole, 1));
+        return { _mm_cvtepi32_pd (whole) };
+    }
+
     friend DoubleLanes select (DoubleLanes mask, DoubleLanes a, DoubleLanes b) { return bitOr (bitAnd (mask, a), bitAndNot (mask, b)); }
 };
 
@@ -98,6 +107,14 @@ struct DoubleLanes
     // Bit k is the sign bit of lane k.
     friend int signBits (DoubleLanes a) { return (int) ((bits (a, 0) >> 63) | ((bits (a, 1) >> 63) << 1)); }
 
+    // Each lane rounded towards zero, as ints and back as doubles. Lanes must fit an int.
+    friend DoubleLanes truncate (DoubleLanes a, int& lane0, int& lane1)
+    {
+        lane0 = (int) a.v[0];
+        lane1 = (int) a.v[1];
+        return { { (double) lane0, (double) lane1 } };
+    }
+
     friend DoubleLanes select (DoubleLanes mask, DoubleLanes a, DoubleLanes b) { return bitOr (bitAnd (mask, a), bitAndNot (mask, b)); }
 
 private:
@@ -120,5 +137,21 @@ private:
 };
 
 #endif
+
+// The arithmetic as operators too, so that a filter is written once for a double or for lanes.
+inline DoubleLanes operator+ (DoubleLanes a, DoubleLanes b) { return add (a, b); }
+inline DoubleLanes operator- (DoubleLanes a, DoubleLanes b) { return sub (a, b); }
+inline DoubleLanes operator* (DoubleLanes a, DoubleLanes b) { return mul (a, b); }
+inline DoubleLanes operator/ (DoubleLanes a, DoubleLanes b) { return div (a, b); }
+
+// A constant in every lane of Value, where Value is double or DoubleLanes.
+template <typename Value>
+Value broadcast (double value);
+
+template <>
+inline double broadcast<double> (double value) { return value; }
+
+template <>
+inline DoubleLanes broadcast<DoubleLanes> (double value) { return DoubleLanes::of (value); }
 
 } // namespace pellax

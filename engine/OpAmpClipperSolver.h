@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DoubleLanes.h"
+#include "engine/SoftKneeLimit.h"
 
 #include <juce_core/juce_core.h>
 
@@ -103,7 +104,7 @@ public:
             last.B = add (last.C, opAmpState);
 
             DoubleLanes M;
-            last.H = railLimit (last.B, M);
+            last.H = softKneeLimit (last.B, DoubleLanes::of (3.6), DoubleLanes::of (0.8), M);
 
             const DoubleLanes res = sub (last.H, L);
             const DoubleLanes A = add (abs (L), DoubleLanes::of (3.6));
@@ -222,30 +223,6 @@ private:
         solver0.*field = value.lane0();
         if (paired)
             solver1.*field = value.lane1();
-    }
-
-    // softKneeLimit (b, 3.6, 0.8, slope) lane by lane. Unless both lanes are linear, the bend is
-    // evaluated for both and each lane keeps its own side: the same operations, with no branch
-    // that depends on one lane alone.
-    static DoubleLanes railLimit (DoubleLanes b, DoubleLanes& slope)
-    {
-        const double limit = 3.6, knee = 0.8;
-        const DoubleLanes r = div (abs (b), DoubleLanes::of (limit));
-        const DoubleLanes linear = greaterOrEqual (DoubleLanes::of (knee), r);
-
-        if (signBits (linear) == 3)
-        {
-            slope = DoubleLanes::of (1.0);
-            return b;
-        }
-
-        const DoubleLanes q = div (sub (r, DoubleLanes::of (knee)), DoubleLanes::of (1.0 - knee));
-        const DoubleLanes q1 = add (q, DoubleLanes::of (1.0));
-        const DoubleLanes sign = select (less (b, DoubleLanes::of (0.0)), DoubleLanes::of (-1.0), DoubleLanes::of (1.0));
-        const DoubleLanes bent = mul (mul (sign, add (div (mul (DoubleLanes::of (1.0 - knee), q), q1), DoubleLanes::of (knee))),
-                                      DoubleLanes::of (limit));
-        slope = select (linear, DoubleLanes::of (1.0), div (DoubleLanes::of (1.0), mul (q1, q1)));
-        return select (linear, b, bent);
     }
 
     OpAmpClipperSolver& solver0;

@@ -85,31 +85,17 @@ void PellaxAudioProcessor::processPiece (juce::AudioBuffer<float>& buffer)
 
     updateControlTargets (n);
 
-    for (int ch = 0; ch < n; ++ch)
-    {
-        auto& channel = channels[(size_t) ch];
-        auto* samples = buffer.getWritePointer (ch);
-
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = (float) processInputStage (channel, (double) samples[i]);
-    }
+    // The channels run side by side on lanes; a single channel runs in both.
+    CircuitLanes lanes (channels[0], channels[(size_t) (n - 1)]);
+    processInputStage (lanes, buffer.getWritePointer (0), buffer.getWritePointer (n - 1), (size_t) numSamples);
 
     juce::dsp::AudioBlock<float> block (buffer);
     auto oversampled = oversampler->processSamplesUp (block);
-
-    float* oversampledChannels[] = { oversampled.getChannelPointer (0), oversampled.getChannelPointer ((size_t) (n - 1)) };
-    processOversampledStage (channels.data(), oversampledChannels, n, oversampled.getNumSamples());
+    processOversampledStage (lanes, oversampled.getChannelPointer (0), oversampled.getChannelPointer ((size_t) (n - 1)), oversampled.getNumSamples());
 
     oversampler->processSamplesDown (block);
-
-    for (int ch = 0; ch < n; ++ch)
-    {
-        auto& channel = channels[(size_t) ch];
-        auto* samples = buffer.getWritePointer (ch);
-
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = (float) processOutputStage (channel, (double) samples[i]);
-    }
+    processOutputStage (lanes, buffer.getWritePointer (0), buffer.getWritePointer (n - 1), (size_t) numSamples);
+    lanes.store();
 
     applyBypassCrossFade (buffer);
 }

@@ -109,5 +109,26 @@ TEST (DoubleLanes, MasksSelectAndReportLaneByLane)
     EXPECT_EQ (bitsOf (chosen.lane1()), bitsOf (nan));
 }
 
+TEST (DoubleLanes, TruncationRoundsTowardsZeroLaneByLane)
+{
+    struct Case
+    {
+        double value;
+        int whole;
+    };
+
+    const Case cases[] = { { 2.75, 2 }, { 1023.0, 1023 }, { 0.9999999999999999, 0 }, { -1.5, -1 }, { -0.0, 0 }, { 1e-300, 0 } };
+
+    for (const auto& c : cases)
+    {
+        int lane0 = -7, lane1 = -7;
+        const auto whole = truncate (DoubleLanes::of (c.value, 511.5), lane0, lane1);
+        EXPECT_EQ (lane0, c.whole) << c.value;
+        EXPECT_EQ (lane1, 511) << c.value;
+        EXPECT_EQ (whole.lane0(), (double) c.whole) << c.value;
+        EXPECT_EQ (whole.lane1(), 511.0) << c.value;
+    }
+}
+
 } // namespace
 } // namespace pellax

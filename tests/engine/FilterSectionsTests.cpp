@@ -139,5 +139,43 @@ TEST (FilterSections, RedesignKeepsTheRunningState)
     EXPECT_EQ (onePole.s1, 0.75);
 }
 
+// Two different channels side by side: each lane must give the bits its channel gives alone,
+// and hand back exactly that channel's state.
+TEST (FilterSections, LanesGiveEachChannelItsOwnBits)
+{
+    OnePole onePoles[2] = { { 0.6, -0.4, -0.8 }, { 0.9, 0.2, 0.35 } };
+    Biquad biquads[2] = { { 0.9100024676354941, -1.6322572074159243, 0.740807106790223, -1.6322572074159243, 0.6508095744257171 },
+                          { 0.2, 0.4, 0.2, -0.5, 0.25 } };
+
+    auto onePoleLanes = sideBySide (onePoles[0], onePoles[1]);
+    auto biquadLanes = sideBySide (biquads[0], biquads[1]);
+
+    for (int n = 0; n < 32; ++n)
+    {
+        const double x[2] = { drive (n), drive (n + 5) * 0.3 };
+        const auto onePoleOut = onePoleLanes.process (DoubleLanes::of (x[0], x[1]));
+        const auto biquadOut = biquadLanes.process (DoubleLanes::of (x[0], x[1]));
+
+        EXPECT_EQ (onePoleOut.lane0(), onePoles[0].process (x[0])) << n;
+        EXPECT_EQ (onePoleOut.lane1(), onePoles[1].process (x[1])) << n;
+        EXPECT_EQ (biquadOut.lane0(), biquads[0].process (x[0])) << n;
+        EXPECT_EQ (biquadOut.lane1(), biquads[1].process (x[1])) << n;
+    }
+
+    OnePole storedOnePoles[2] = { onePoles[0], onePoles[1] };
+    Biquad storedBiquads[2] = { biquads[0], biquads[1] };
+    storedOnePoles[0].s1 = storedOnePoles[1].s1 = 0.0;
+    storedBiquads[0].s1 = storedBiquads[0].s2 = storedBiquads[1].s1 = storedBiquads[1].s2 = 0.0;
+    storeState (onePoleLanes, storedOnePoles[0], storedOnePoles[1]);
+    storeState (biquadLanes, storedBiquads[0], storedBiquads[1]);
+
+    for (int k = 0; k < 2; ++k)
+    {
+        EXPECT_EQ (storedOnePoles[k].s1, onePoles[k].s1) << k;
+        EXPECT_EQ (storedBiquads[k].s1, biquads[k].s1) << k;
+        EXPECT_EQ (storedBiquads[k].s2, biquads[k].s2) << k;
+    }
+}
+
 } // namespace
 } // namespace pellax
