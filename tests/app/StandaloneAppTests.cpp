@@ -34,8 +34,10 @@ TEST (StandaloneApp, StartsShowsItsWindowAndSavesStateOnClose)
     juce::ChildProcess app;
     ASSERT_TRUE (app.start (juce::StringArray { BRINDLEX_APP_PATH }, 0));
 
+    // The shell makes a first window and replaces it before showing anything: only the
+    // window on the screen is the one to watch and close.
     X11Session::Window window = 0;
-    ASSERT_TRUE (waitUntil ([&] { return (window = x11.findWindow ("Brindlex")) != 0; }, 30000));
+    ASSERT_TRUE (waitUntil ([&] { return (window = x11.findWindow ("Brindlex")) != 0 && x11.isViewable (window); }, 30000));
 
     // Started once the editor shows; an app that fell over on the way ends the wait too.
     waitUntil ([&] { return ! app.isRunning() || showsTheEditor (x11, window); }, 30000);
