@@ -11,7 +11,8 @@ std::unique_ptr<juce::XmlElement> decodeStateBlock (const void* data, int sizeIn
 {
     constexpr juce::uint32 magic = 0x21324356;
 
-    if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magic)
+    if (sizeInBytes <= 8 || (std::size_t) sizeInBytes > maxUntrustedBytes
+        || juce::ByteOrder::littleEndianInt (data) != magic)
         return {};
 
     const auto storedLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));

@@ -16,6 +16,10 @@ constexpr int maxXmlNesting = 256;
 // attribute list for each one added, so an element with more than this is refused.
 constexpr int maxXmlAttributes = 256;
 
+// Our documents are under a kilobyte: a state block or preset file larger than this is refused
+// before it is read whole, so a wrong or hostile file can neither stall nor exhaust the app.
+constexpr std::size_t maxUntrustedBytes = 1 << 20;
+
 // The element tree of a well-formed XML document, for text that may come from anywhere: a
 // saved-state block or a preset file. The bytes are UTF-8 whatever the document declares.
 // Null when the text is not well-formed, nests deeper than maxXmlNesting, has an element with

@@ -3,6 +3,7 @@
 #include "engine/FileNumber.h"
 #include "engine/Parameters.h"
 #include "engine/UntrustedXml.h"
+#include "presets/PlainFile.h"
 
 #include <array>
 #include <cmath>
@@ -40,14 +41,21 @@ bool write (const juce::AudioProcessorValueTreeState& state, const juce::File& f
         if (auto* parameter = state.getParameter (id))
             xml.setAttribute (id, (double) parameter->convertFrom0to1 (parameter->getValue()));
 
-    // Writes a temporary file beside the target and moves it into place only when complete.
-    return xml.writeTo (file);
+    juce::MemoryOutputStream text;
+    xml.writeTo (text);
+    return PlainFile::replace (file, text.getData(), text.getDataSize());
 }
 
 bool read (const juce::File& file, juce::AudioProcessorValueTreeState& state)
 {
-    // Loaded as a string, a file that is not UTF-8 arrives decoded, as it always has.
-    const auto text = file.loadFileAsString();
+    const auto data = PlainFile::read (file, maxUntrustedBytes);
+
+    if (! data.has_value())
+        return false;
+
+    // Decoded as the framework decodes a file it loads as a string, so a file that is not
+    // UTF-8 reads as it always has.
+    const auto text = juce::String::createStringFromData (data->getData(), (int) data->getSize());
     const auto xml = parseUntrustedXml (text.toRawUTF8(), text.getNumBytesAsUTF8());
 
     if (xml == nullptr || ! xml->hasTagName (rootTag))

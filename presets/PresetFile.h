@@ -13,8 +13,9 @@ namespace PresetFile
     // Writes the four current values; an older file is replaced only by a complete new one.
     bool write (const juce::AudioProcessorValueTreeState& state, const juce::File& file);
 
-    // Applies the values found in the file. False, with nothing changed, when the file
-    // cannot be read, is not well-formed XML, or its root is not a preset.
+    // Applies the values found in the file. False, with nothing changed, when the file is not
+    // a plain file of at most maxUntrustedBytes, cannot be read, is not well-formed XML, or its
+    // root is not a preset.
     bool read (const juce::File& file, juce::AudioProcessorValueTreeState& state);
 }
 

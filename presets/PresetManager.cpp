@@ -1,7 +1,9 @@
 #include "presets/PresetManager.h"
 
 #include "engine/PellaxAudioProcessor.h"
+#include "presets/PlainFile.h"
 #include "presets/PresetFile.h"
+#include "presets/PresetName.h"
 
 namespace pellax
 {
@@ -29,8 +31,10 @@ juce::StringArray PresetManager::getPresetNames() const
 {
     juce::StringArray names;
 
+    // Only what can be read as a preset is listed: not a FIFO, a device, or a broken link.
     for (const auto& file : getPresetFolder().findChildFiles (juce::File::findFiles, false, juce::String ("*") + PresetFile::extension))
-        names.add (file.getFileNameWithoutExtension());
+        if (PlainFile::exists (file))
+            names.add (file.getFileNameWithoutExtension());
 
     names.sortNatural();
     return names;
@@ -47,7 +51,7 @@ bool PresetManager::loadPreset (const juce::String& name)
 
 bool PresetManager::savePreset (const juce::String& name)
 {
-    const auto legalName = juce::File::createLegalFileName (name).trim();
+    const auto legalName = presetNameFor (name);
 
     if (legalName.isEmpty() || ! PresetFile::write (processorRef.apvts, getPresetFile (legalName)))
         return false;

@@ -158,6 +158,28 @@ TEST (SavedState, RefusedBlocksChangeNothing)
     }
 }
 
+// "Load a saved state..." hands over any file, and all a block holds is kept in the settings
+// file: one larger than 1 MiB is refused, whatever it holds.
+TEST (SavedState, BlocksUpToOneMiBAreRead)
+{
+    constexpr size_t oneMiB = 1 << 20;
+
+    const std::pair<size_t, bool> sizes[] { { 300 * 1024, true }, { oneMiB, true }, { oneMiB + 1, false } };
+
+    for (const auto& [size, applied] : sizes)
+    {
+        const std::string head = "<PARAMS><PARAM id=\"level\" value=\"3.0\"/><NOTES text=\"", tail = "\"/></PARAMS>";
+        const auto block = makeBlockOfBytes (head + std::string (size - 9 - head.size() - tail.size(), 'a') + tail);
+        ASSERT_EQ (block.getSize(), size);
+
+        PellaxAudioProcessor processor;
+        restoreState (processor, block);
+
+        EXPECT_EQ (processor.apvts.getRawParameterValue (ParamIDs::level)->load(), applied ? 3.0f : 5.0f) << size;
+        EXPECT_EQ (processor.apvts.state.getChildWithName ("NOTES").isValid(), applied) << size;
+    }
+}
+
 TEST (SavedState, RootNameIgnoresLetterCase)
 {
     PellaxAudioProcessor processor;

@@ -3,6 +3,8 @@
 #include "tests/presets/PresetStore.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace pellax
@@ -130,6 +132,60 @@ TEST_P (PresetLoading, AppliesOnlyWhatTheFileHolds)
 
 INSTANTIATE_TEST_SUITE_P (Files, PresetLoading, ::testing::ValuesIn (loadCases), CaseName());
 
+//==============================================================================
+constexpr size_t oneMiB = 1 << 20;
+
+// What this process has read from files so far, in bytes.
+size_t bytesRead()
+{
+    std::ifstream io ("/proc/self/io");
+    std::string key;
+    size_t count = 0;
+
+    while (io >> key >> count)
+        if (key == "rchar:")
+            return count;
+
+    return 0;
+}
+
+struct SizeCase
+{
+    const char* what;
+    size_t bytes;
+    bool loads;
+};
+
+const SizeCase sizeCases[] {
+    { "AFewHundredKilobytes", 300 * 1024, true },
+    { "OneMiB", oneMiB, true },
+    { "OneByteMore", oneMiB + 1, false },
+    { "OneGiB", oneMiB << 10, false },
+};
+
+class PresetSizes : public PresetStore,
+                    public ::testing::WithParamInterface<SizeCase>
+{
+};
+
+TEST_P (PresetSizes, FileLoadsUpToOneMiBAndIsNeverReadFurther)
+{
+    // A preset with a long comment, cut or extended (sparsely, with zeros) to the size.
+    const std::string head = "<BRINDLEX_PRESET dist=\"7.0\"/><!--", tail = "-->";
+    const auto padded = std::min (GetParam().bytes, oneMiB + 1);
+    writePreset ("Sized", head + std::string (padded - head.size() - tail.size(), '.') + tail);
+    std::filesystem::resize_file (presetFile ("Sized").getFullPathName().toStdString(), GetParam().bytes);
+
+    const auto before = bytesRead();
+    EXPECT_EQ (manager().loadPreset ("Sized"), GetParam().loads);
+    EXPECT_LT (bytesRead() - before, oneMiB + 64 * 1024); // the rest: this process's own reading of /proc
+
+    EXPECT_EQ (value (ParamIDs::dist), GetParam().loads ? 7.0f : 5.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, PresetSizes, ::testing::ValuesIn (sizeCases), CaseName());
+
+//==============================================================================
 class PresetNumbers : public PresetStore,
                       public ::testing::WithParamInterface<FileNumberCase>
 {

@@ -1,6 +1,14 @@
 #include "tests/presets/PresetStore.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <future>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace pellax
 {
@@ -59,6 +67,90 @@ TEST_F (PresetStore, ListsPlainFilesOfThisFolderWithTheExtension)
 
     EXPECT_EQ (manager().getPresetNames(), juce::StringArray ({ ".hidden", ".wdlpreset", "a.b" }));
 }
+
+//==============================================================================
+// Runs the call on a thread of its own. One still running after the limit ends the test
+// program with a failure, so a hang fails its test instead of stopping the run.
+template <typename Call>
+auto finishedWithin (std::chrono::seconds limit, Call call)
+{
+    auto result = std::async (std::launch::async, call);
+
+    if (result.wait_for (limit) != std::future_status::ready)
+    {
+        std::fprintf (stderr, "still running after %d s\n", (int) limit.count());
+        std::_Exit (1);
+    }
+
+    return result.get();
+}
+
+bool makeSocket (const char* path)
+{
+    sockaddr_un address {};
+
+    if (std::strlen (path) >= sizeof (address.sun_path))
+        return false;
+
+    address.sun_family = AF_UNIX;
+    std::strncpy (address.sun_path, path, sizeof (address.sun_path) - 1);
+
+    const auto fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    const auto bound = fd != -1 && ::bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
+    ::close (fd);
+    return bound;
+}
+
+struct FolderEntry
+{
+    const char* what;
+    // Makes the entry at the path it is given, next to a plain preset file it may point at.
+    std::function<bool (const char* entry, const char* plainFile)> make;
+    bool isPreset;
+};
+
+const FolderEntry folderEntries[] {
+    { "PlainFile", [] (const char* entry, const char* plain) { return ::rename (plain, entry) == 0; }, true },
+    { "LinkToAPlainFile", [] (const char* entry, const char* plain) { return ::symlink (plain, entry) == 0; }, true },
+    { "Fifo", [] (const char* entry, const char*) { return ::mkfifo (entry, 0644) == 0; }, false },
+    { "LinkToDevZero", [] (const char* entry, const char*) { return ::symlink ("/dev/zero", entry) == 0; }, false },
+    { "Socket", [] (const char* entry, const char*) { return makeSocket (entry); }, false },
+    { "DanglingLink", [] (const char* entry, const char*) { return ::symlink ("Gone.wdlpreset", entry) == 0; }, false },
+    { "LoopingLink", [] (const char* entry, const char*) { return ::symlink (entry, entry) == 0; }, false },
+    { "Subfolder", [] (const char* entry, const char*) { return ::mkdir (entry, 0755) == 0; }, false },
+};
+
+class PresetFolderEntry : public PresetStore,
+                          public ::testing::WithParamInterface<FolderEntry>
+{
+};
+
+TEST_P (PresetFolderEntry, IsListedAndLoadsOnlyWhenItLeadsToAPlainFile)
+{
+    const auto& c = GetParam();
+
+    // The plain file lies outside the folder, as a preset shared from elsewhere would.
+    const auto plain = folder.getSiblingFile ("Shared.wdlpreset");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    ASSERT_TRUE (plain.replaceWithText ("<BRINDLEX_PRESET dist=\"7.0\"/>"));
+    ASSERT_TRUE (c.make (presetFile ("Entry").getFullPathName().toRawUTF8(), plain.getFullPathName().toRawUTF8()));
+
+    setValue (ParamIDs::dist, 1.0f);
+    manager().currentPresetName = "Before";
+
+    constexpr std::chrono::seconds limit { 20 };
+    EXPECT_EQ (finishedWithin (limit, [this] { return manager().getPresetNames(); }),
+               c.isPreset ? juce::StringArray ("Entry") : juce::StringArray());
+    EXPECT_EQ (finishedWithin (limit, [this] { return manager().loadPreset ("Entry"); }), c.isPreset);
+
+    EXPECT_EQ (value (ParamIDs::dist), c.isPreset ? 7.0f : 1.0f);
+    EXPECT_EQ (manager().currentPresetName, c.isPreset ? "Entry" : "Before");
+
+    // The framework takes a socket for a folder, and would leave it behind.
+    ::unlink (presetFile ("Entry").getFullPathName().toRawUTF8());
+}
+
+INSTANTIATE_TEST_SUITE_P (Kinds, PresetFolderEntry, ::testing::ValuesIn (folderEntries), CaseName());
 
 //==============================================================================
 TEST_F (PresetStore, DeletingTheCurrentPresetRemovesItAndClearsTheName)
