@@ -19,9 +19,19 @@ bool writeAndFlush (const juce::File& file, const void* data, std::size_t numByt
     if (! out.openedOk() || ! out.write (data, numBytes))
         return false;
 
-    // Also syncs the file to the disk, so that what the rename publishes is already there.
+    // Also syncs the file to the disk, so that what the rename publishes is already there; the
+    // size on the disk then shows that every byte arrived.
     out.flush();
-    return out.getStatus().wasOk();
+    return out.getStatus().wasOk() && file.getSize() == (juce::int64) numBytes;
+}
+
+// A single rename: the framework's own move deletes the target first, and falls back to
+// copying into it, either of which can leave no file at all when interrupted.
+bool renameOver (const juce::File& source, const juce::File& target)
+{
+    std::error_code error;
+    std::filesystem::rename (pathOf (source), pathOf (target), error);
+    return ! error;
 }
 
 } // namespace
@@ -53,16 +63,7 @@ bool replace (const juce::File& target, const void* data, std::size_t numBytes)
     const auto temporary = target.getSiblingFile (".saving-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()))
                                .getNonexistentSibling (false);
 
-    const auto written = writeAndFlush (temporary, data, numBytes) && temporary.getSize() == (juce::int64) numBytes;
-
-    // A single rename: the framework's own move deletes the target first, and falls back to
-    // copying into it, either of which can leave no preset at all when interrupted.
-    std::error_code error;
-
-    if (written)
-        std::filesystem::rename (pathOf (temporary), pathOf (target), error);
-
-    if (written && ! error)
+    if (writeAndFlush (temporary, data, numBytes) && renameOver (temporary, target))
         return true;
 
     temporary.deleteFile();
