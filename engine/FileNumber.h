@@ -7,11 +7,13 @@ namespace pellax
 
 // Numbers in preset files and saved states arrive as text. The framework's readers have
 // undefined behaviour on some of it (an exponent too long for an int, an int out of
-// range), so every such number is read through here instead.
+// range), and its double reader differs between systems, so every such number is read
+// through here instead.
 namespace FileNumber
 {
-    // What String::getDoubleValue gives wherever it is defined. An exponent beyond int
-    // reads as the number it writes: +-infinity or +-0 (zero for a mantissa of zeros).
+    // What String::getDoubleValue gives where it reduces the text to 18 digits for strtod
+    // (everywhere but MinGW), to the bit, on every system. An exponent beyond int reads as
+    // the number it writes: +-infinity or +-0 (zero for a mantissa of zeros).
     double readDouble (const juce::String& text);
 
     // What String::getIntValue gives wherever it is defined, i.e. for any int; a number
