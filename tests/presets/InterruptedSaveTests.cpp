@@ -1,11 +1,13 @@
 #include "tests/presets/PresetStore.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <dlfcn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#if JUCE_WINDOWS
+    #include <windows.h>
+#else
+    #include <cerrno>
+    #include <csignal>
+    #include <cstdio>
+    #include <dlfcn.h>
+#endif
 
 namespace pellax
 {
@@ -13,9 +15,9 @@ namespace
 {
 
 // The two calls that end a save: the flush to the disk and the move into place. This program
-// defines them over the C library's, so a test can make one fail, or stop the process there as
-// a crash or a power cut would.
-enum class Call { none, fsync, rename };
+// stands in front of the system's (below), so a test can make one fail, or stop the process
+// there as a crash or a power cut would.
+enum class Call { none, flush, move };
 enum class Fault { fail, stop };
 
 struct Injected
@@ -26,36 +28,78 @@ struct Injected
 
 Injected injected;
 
-bool strikes (Call call)
-{
-    if (injected.call != call)
-        return false;
+#if JUCE_WINDOWS
+constexpr int stopCode = 86; // one the program never ends with otherwise
+const auto stoppedThere = ::testing::ExitedWithCode (stopCode);
 
-    if (injected.fault == Fault::stop)
-        ::raise (SIGKILL);
+void stop() { ::TerminateProcess (::GetCurrentProcess(), stopCode); }
+void reportFailure() { ::SetLastError (ERROR_IO_DEVICE); }
+#else
+const auto stoppedThere = ::testing::KilledBySignal (SIGKILL);
 
-    errno = EIO;
-    return true;
-}
+void stop() { ::raise (SIGKILL); }
+void reportFailure() { errno = EIO; }
 
 template <typename Function>
 Function* libraryCall (const char* name)
 {
     return reinterpret_cast<Function*> (::dlsym (RTLD_NEXT, name));
 }
+#endif
+
+bool strikes (Call call)
+{
+    if (injected.call != call)
+        return false;
+
+    if (injected.fault == Fault::stop)
+        stop();
+
+    reportFailure();
+    return true;
+}
 
 } // namespace
 } // namespace pellax
 
+#if JUCE_WINDOWS
+
+// Windows has no symbol interposition. The test program is linked with --wrap for the import
+// pointers of the calls the framework flushes with and the C++ runtime renames with
+// (tests/CMakeLists.txt), so those calls come through here.
+extern "C"
+{
+extern BOOL (WINAPI* __real___imp_FlushFileBuffers) (HANDLE);
+extern BOOL (WINAPI* __real___imp_MoveFileExW) (LPCWSTR, LPCWSTR, DWORD);
+
+BOOL WINAPI injectedFlushFileBuffers (HANDLE file)
+{
+    return pellax::strikes (pellax::Call::flush) ? FALSE : __real___imp_FlushFileBuffers (file);
+}
+
+BOOL WINAPI injectedMoveFileExW (LPCWSTR from, LPCWSTR to, DWORD flags)
+{
+    return pellax::strikes (pellax::Call::move) ? FALSE : __real___imp_MoveFileExW (from, to, flags);
+}
+
+BOOL (WINAPI* __wrap___imp_FlushFileBuffers) (HANDLE) = injectedFlushFileBuffers;
+BOOL (WINAPI* __wrap___imp_MoveFileExW) (LPCWSTR, LPCWSTR, DWORD) = injectedMoveFileExW;
+}
+
+#else
+
+// Defined over the C library's.
 extern "C" int fsync (int fd)
 {
-    return pellax::strikes (pellax::Call::fsync) ? -1 : pellax::libraryCall<int (int)> ("fsync") (fd);
+    return pellax::strikes (pellax::Call::flush) ? -1 : pellax::libraryCall<int (int)> ("fsync") (fd);
 }
 
 extern "C" int rename (const char* from, const char* to) noexcept
 {
-    return pellax::strikes (pellax::Call::rename) ? -1 : pellax::libraryCall<int (const char*, const char*)> ("rename") (from, to);
+    return pellax::strikes (pellax::Call::move) ? -1 : pellax::libraryCall<int (const char*, const char*)> ("rename") (from, to);
 }
+
+#endif
 
 namespace pellax
 {
@@ -69,8 +113,8 @@ struct InterruptedCase
 };
 
 const InterruptedCase interruptedCases[] {
-    { "AtTheFlush", Call::fsync },
-    { "AtTheMove", Call::rename },
+    { "AtTheFlush", Call::flush },
+    { "AtTheMove", Call::move },
 };
 
 // An older "Lead" and a "Clean" beside it, then a save of "Lead" with other values.
@@ -91,7 +135,14 @@ protected:
         manager().currentPresetName = "Before";
     }
 
-    void TearDown() override { injected = {}; }
+    // Saves "Lead" with the fault at this case's call.
+    bool saveWith (Fault fault)
+    {
+        injected = { GetParam().call, fault };
+        const auto saved = manager().savePreset ("Lead");
+        injected = {};
+        return saved;
+    }
 
     void expectTheOldPresets()
     {
@@ -107,9 +158,7 @@ protected:
 
 TEST_P (InterruptedSave, FailingSaveLeavesTheOldFileAndNothingElse)
 {
-    injected = { GetParam().call, Fault::fail };
-    EXPECT_FALSE (manager().savePreset ("Lead"));
-    injected = {};
+    EXPECT_FALSE (saveWith (Fault::fail));
 
     EXPECT_EQ (manager().currentPresetName, "Before");
     EXPECT_EQ (folderContents(), juce::StringArray ({ "Clean.wdlpreset", "Lead.wdlpreset" }));
@@ -118,19 +167,8 @@ TEST_P (InterruptedSave, FailingSaveLeavesTheOldFileAndNothingElse)
 
 TEST_P (InterruptedSave, StoppedSaveLeavesTheOldFileAndNoNewPreset)
 {
-    const auto child = ::fork();
-    ASSERT_NE (child, -1);
-
-    if (child == 0)
-    {
-        injected = { GetParam().call, Fault::stop };
-        manager().savePreset ("Lead");
-        std::_Exit (0);
-    }
-
-    int status = 0;
-    ASSERT_EQ (::waitpid (child, &status, 0), child);
-    ASSERT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == SIGKILL) << "the save did not reach the call";
+    // The save runs in a child process: a fork, or on Windows this program run again up to here.
+    ASSERT_EXIT (saveWith (Fault::stop), stoppedThere, "") << "the save did not reach the call";
 
     expectTheOldPresets();
 

@@ -1,10 +1,10 @@
 #include "tests/FileNumberCases.h"
 #include "tests/XmlDocuments.h"
+#include "tests/presets/BytesRead.h"
 #include "tests/presets/PresetStore.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace pellax
@@ -135,20 +135,6 @@ INSTANTIATE_TEST_SUITE_P (Files, PresetLoading, ::testing::ValuesIn (loadCases),
 //==============================================================================
 constexpr size_t oneMiB = 1 << 20;
 
-// What this process has read from files so far, in bytes.
-size_t bytesRead()
-{
-    std::ifstream io ("/proc/self/io");
-    std::string key;
-    size_t count = 0;
-
-    while (io >> key >> count)
-        if (key == "rchar:")
-            return count;
-
-    return 0;
-}
-
 struct SizeCase
 {
     const char* what;
@@ -178,7 +164,7 @@ TEST_P (PresetSizes, FileLoadsUpToOneMiBAndIsNeverReadFurther)
 
     const auto before = bytesRead();
     EXPECT_EQ (manager().loadPreset ("Sized"), GetParam().loads);
-    EXPECT_LT (bytesRead() - before, oneMiB + 64 * 1024); // the rest: this process's own reading of /proc
+    EXPECT_LT (bytesRead() - before, oneMiB + 64 * 1024); // the rest: on Linux, the count's own reading of /proc
 
     EXPECT_EQ (value (ParamIDs::dist), GetParam().loads ? 7.0f : 5.0f);
 }

@@ -3,12 +3,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <future>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
+
+#if ! JUCE_WINDOWS
+    #include <sys/socket.h>
+    #include <sys/stat.h>
+    #include <sys/un.h>
+    #include <unistd.h>
+#endif
 
 namespace pellax
 {
@@ -85,6 +89,12 @@ auto finishedWithin (std::chrono::seconds limit, Call call)
     return result.get();
 }
 
+std::filesystem::path pathOf (const juce::File& file)
+{
+    return std::filesystem::u8path (file.getFullPathName().toRawUTF8());
+}
+
+#if ! JUCE_WINDOWS
 bool makeSocket (const char* path)
 {
     sockaddr_un address {};
@@ -100,24 +110,32 @@ bool makeSocket (const char* path)
     ::close (fd);
     return bound;
 }
+#endif
 
 struct FolderEntry
 {
+    using Path = std::filesystem::path;
+
     const char* what;
     // Makes the entry at the path it is given, next to a plain preset file it may point at.
-    std::function<bool (const char* entry, const char* plainFile)> make;
+    std::function<bool (const Path& entry, const Path& plainFile)> make;
     bool isPreset;
 };
 
 const FolderEntry folderEntries[] {
-    { "PlainFile", [] (const char* entry, const char* plain) { return ::rename (plain, entry) == 0; }, true },
-    { "LinkToAPlainFile", [] (const char* entry, const char* plain) { return ::symlink (plain, entry) == 0; }, true },
-    { "Fifo", [] (const char* entry, const char*) { return ::mkfifo (entry, 0644) == 0; }, false },
-    { "LinkToDevZero", [] (const char* entry, const char*) { return ::symlink ("/dev/zero", entry) == 0; }, false },
-    { "Socket", [] (const char* entry, const char*) { return makeSocket (entry); }, false },
-    { "DanglingLink", [] (const char* entry, const char*) { return ::symlink ("Gone.wdlpreset", entry) == 0; }, false },
-    { "LoopingLink", [] (const char* entry, const char*) { return ::symlink (entry, entry) == 0; }, false },
-    { "Subfolder", [] (const char* entry, const char*) { return ::mkdir (entry, 0755) == 0; }, false },
+    { "PlainFile", [] (const auto& entry, const auto& plain) { std::error_code e; std::filesystem::rename (plain, entry, e); return ! e; }, true },
+    { "Subfolder", [] (const auto& entry, const auto&) { std::error_code e; return std::filesystem::create_directory (entry, e); }, false },
+
+    // A Windows program makes no FIFOs or devices in a folder, and symbolic links only with a
+    // privilege (under Wine, none at all).
+   #if ! JUCE_WINDOWS
+    { "LinkToAPlainFile", [] (const auto& entry, const auto& plain) { return ::symlink (plain.c_str(), entry.c_str()) == 0; }, true },
+    { "Fifo", [] (const auto& entry, const auto&) { return ::mkfifo (entry.c_str(), 0644) == 0; }, false },
+    { "LinkToDevZero", [] (const auto& entry, const auto&) { return ::symlink ("/dev/zero", entry.c_str()) == 0; }, false },
+    { "Socket", [] (const auto& entry, const auto&) { return makeSocket (entry.c_str()); }, false },
+    { "DanglingLink", [] (const auto& entry, const auto&) { return ::symlink ("Gone.wdlpreset", entry.c_str()) == 0; }, false },
+    { "LoopingLink", [] (const auto& entry, const auto&) { return ::symlink (entry.c_str(), entry.c_str()) == 0; }, false },
+   #endif
 };
 
 class PresetFolderEntry : public PresetStore,
@@ -133,7 +151,7 @@ TEST_P (PresetFolderEntry, IsListedAndLoadsOnlyWhenItLeadsToAPlainFile)
     const auto plain = folder.getSiblingFile ("Shared.wdlpreset");
     ASSERT_TRUE (folder.createDirectory().wasOk());
     ASSERT_TRUE (plain.replaceWithText ("<BRINDLEX_PRESET dist=\"7.0\"/>"));
-    ASSERT_TRUE (c.make (presetFile ("Entry").getFullPathName().toRawUTF8(), plain.getFullPathName().toRawUTF8()));
+    ASSERT_TRUE (c.make (pathOf (presetFile ("Entry")), pathOf (plain)));
 
     setValue (ParamIDs::dist, 1.0f);
     manager().currentPresetName = "Before";
@@ -147,7 +165,8 @@ TEST_P (PresetFolderEntry, IsListedAndLoadsOnlyWhenItLeadsToAPlainFile)
     EXPECT_EQ (manager().currentPresetName, c.isPreset ? "Entry" : "Before");
 
     // The framework takes a socket for a folder, and would leave it behind.
-    ::unlink (presetFile ("Entry").getFullPathName().toRawUTF8());
+    std::error_code e;
+    std::filesystem::remove (pathOf (presetFile ("Entry")), e);
 }
 
 INSTANTIATE_TEST_SUITE_P (Kinds, PresetFolderEntry, ::testing::ValuesIn (folderEntries), CaseName());

@@ -70,8 +70,9 @@ protected:
     {
         juce::StringArray names;
 
+        // With '/' between folders on every system.
         for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories, true))
-            names.add (entry.getRelativePathFrom (folder));
+            names.add (entry.getRelativePathFrom (folder).replaceCharacter (juce::File::getSeparatorChar(), '/'));
 
         names.sort (false);
         return names;
@@ -87,7 +88,11 @@ protected:
     static constexpr std::array<const char*, 4> soundIds { ParamIDs::dist, ParamIDs::tone, ParamIDs::level, ParamIDs::mode };
 
     // Where the presets must land, worked out independently of the manager.
+   #if JUCE_WINDOWS
+    const juce::File folder { juce::SystemStats::getEnvironmentVariable ("APPDATA", {}) + "\\Wendlor\\Brindlex\\Presets" };
+   #else
     const juce::File folder { "~/.config/Wendlor/Brindlex/Presets" };
+   #endif
     PellaxAudioProcessor processor;
 };
 
