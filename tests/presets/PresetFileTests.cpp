@@ -164,7 +164,11 @@ TEST_P (PresetSizes, FileLoadsUpToOneMiBAndIsNeverReadFurther)
 
     const auto before = bytesRead();
     EXPECT_EQ (manager().loadPreset ("Sized"), GetParam().loads);
-    EXPECT_LT (bytesRead() - before, oneMiB + 64 * 1024); // the rest: on Linux, the count's own reading of /proc
+    const auto read = bytesRead() - before;
+
+    // At least what a load must read, so a count that misses reads fails too.
+    EXPECT_GE (read, std::min (GetParam().bytes, oneMiB + 1));
+    EXPECT_LT (read, oneMiB + 64 * 1024); // the rest: on Linux, the count's own reading of /proc
 
     EXPECT_EQ (value (ParamIDs::dist), GetParam().loads ? 7.0f : 5.0f);
 }
