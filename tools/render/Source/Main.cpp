@@ -77,8 +77,9 @@ int render (const juce::File& file, const std::vector<Scenario>& scenarios)
 }
 
 // The app plays on a thread its audio device starts, never on the main thread, and a thread's
-// floating-point settings are its own: on Windows a new thread's x87 unit rounds to double
-// precision, which the C library's exp and pow use. So the scenarios play on such a thread too.
+// floating-point settings are its own (on Windows a new thread's x87 unit rounds to double
+// precision, which a math library computing there would show). So the scenarios play on such a
+// thread too.
 class RenderThread : public juce::Thread
 {
 public:
