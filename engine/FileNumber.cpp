@@ -19,8 +19,10 @@ constexpr juce::int64 keptDigits = 18;
 // the sum below keeps its sign and class, and far below int64 overflow.
 constexpr juce::int64 exponentCap = 1'000'000'000'000'000;
 
-// The C locale's whitespace, whatever locale the host has set.
+// The C locale's whitespace and digits, whatever locale the host has set, and wherever the
+// system's wide-character tests take other scripts' digits for digits.
 bool isWhitespace (juce::juce_wchar c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
 
 bool isLetter (juce::juce_wchar c, char lowerCase)
 {
@@ -82,7 +84,7 @@ double readDouble (const juce::String& text)
 
     for (;; ++p)
     {
-        if (p.isDigit())
+        if (isDigit (*p))
         {
             const auto digit = (char) *p;
             nonZero = nonZero || digit != '0';
@@ -127,7 +129,7 @@ double readDouble (const juce::String& text)
 
         juce::int64 digits = 0;
 
-        for (; p.isDigit(); ++p)
+        for (; isDigit (*p); ++p)
             if (digits < exponentCap)
                 digits = digits * 10 + (*p - '0');
 

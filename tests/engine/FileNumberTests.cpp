@@ -161,6 +161,8 @@ const BitsCase bitsCases[] {
     { "-in", 0 },
     { "\v\f\r 7.25", 0x401D000000000000 },
     { juce::CharPointer_UTF8 ("\xe3\x80\x80" "7.25"), 0 }, // an ideographic space is no whitespace
+    { juce::CharPointer_UTF8 ("7" "\xd9\xa3"), 0x401C000000000000 }, // nor another script's digit
+    { juce::CharPointer_UTF8 ("\xef\xbc\x97" ".25"), 0 }, // a fullwidth one
 };
 
 TEST (FileNumber, ReadsHardTextsToTheSameBitsOnEverySystem)
