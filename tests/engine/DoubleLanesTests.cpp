@@ -3,6 +3,7 @@
 // in NaNs, signed zeros, operand order and masks; every case runs with its operands in lane 0
 // and swapped in lane 1.
 #include "engine/DoubleLanes.h"
+#include "tests/DoubleBits.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,6 @@ namespace pellax
 {
 namespace
 {
-
-std::uint64_t bitsOf (double value)
-{
-    std::uint64_t bits;
-    std::memcpy (&bits, &value, sizeof bits);
-    return bits;
-}
 
 double fromBits (std::uint64_t bits)
 {

@@ -1,10 +1,10 @@
 #include "engine/FileNumber.h"
+#include "tests/DoubleBits.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <random>
 
@@ -15,13 +15,6 @@ namespace
 
 constexpr auto inf = std::numeric_limits<double>::infinity();
 constexpr auto nan = std::numeric_limits<double>::quiet_NaN();
-
-juce::uint64 bitsOf (double value)
-{
-    juce::uint64 bits;
-    std::memcpy (&bits, &value, sizeof (bits));
-    return bits;
-}
 
 // The framework's own reading, where it is the reference: everywhere but MinGW, whose
 // hand-written reader rounds some texts differently (the fixed bits below stand in there).

@@ -5,14 +5,14 @@
 // x87 implementation rounds otherwise (some only at a new thread's double precision, some only
 // at the main thread's extended one); the expected bits are glibc's, on x86-64 with and without
 // FMA and on aarch64.
+#include "tests/DoubleBits.h"
+
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
-#include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -75,13 +75,6 @@ std::vector<double> evaluateCases()
     }
 
     return results;
-}
-
-std::uint64_t bitsOf (double value)
-{
-    std::uint64_t bits;
-    std::memcpy (&bits, &value, sizeof bits);
-    return bits;
 }
 
 void expectTheReferenceBits (const std::vector<double>& results)

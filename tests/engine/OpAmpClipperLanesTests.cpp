@@ -3,6 +3,7 @@
 // literal scalar evaluation of the iteration that also tells how it ended.
 #include "engine/OpAmpClipperSolver.h"
 #include "engine/SoftKneeLimit.h"
+#include "tests/DoubleBits.h"
 
 #include <gtest/gtest.h>
 
@@ -111,13 +112,6 @@ Outcome solveLiterally (OpAmpClipperSolver& s, const Call& call)
     s.cap3Voltage = (E - G * Rm) - v;
     outcome.output = H;
     return outcome;
-}
-
-std::uint64_t bitsOf (double value)
-{
-    std::uint64_t bits;
-    std::memcpy (&bits, &value, sizeof bits);
-    return bits;
 }
 
 bool sameRecord (const OpAmpClipperSolver& a, const OpAmpClipperSolver& b)

@@ -2,11 +2,10 @@
 // bytes, on every other. The stored states were saved once; each build must write the same bytes
 // for the same settings, and restore each stored state exactly. To store them anew on purpose,
 // run with BRINDLEX_WRITE_STATES=1.
-#include "engine/PellaxAudioProcessor.h"
+#include "tests/engine/SavedStateHelpers.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <vector>
 
 namespace pellax
@@ -21,41 +20,21 @@ juce::File statesFile()
     return juce::File (__FILE__).getSiblingFile ("fixtures").getChildFile ("saved-states.bin");
 }
 
-using Values = std::array<float, 5>;
-
 // Settings from a fixed seed, each parameter's ends among them, and each window size.
-Values applySettings (PellaxAudioProcessor& processor, int index, juce::Random& random)
+ParameterValues applySettings (PellaxAudioProcessor& processor, int index, juce::Random& random)
 {
-    Values values {};
+    ParameterValues settings {};
     size_t i = 0;
 
     for (auto* parameter : processor.getParameters())
     {
         parameter->setValueNotifyingHost (index < 2 ? (float) index : random.nextFloat());
-        values[i++] = dynamic_cast<juce::RangedAudioParameter*> (parameter)->convertFrom0to1 (parameter->getValue());
+        settings[i++] = dynamic_cast<juce::RangedAudioParameter*> (parameter)->convertFrom0to1 (parameter->getValue());
     }
 
     const int sizes[] { 50, 75, 100 };
     processor.apvts.state.setProperty (PellaxAudioProcessor::uiSizePercentId, sizes[index % 3], nullptr);
-    return values;
-}
-
-Values valuesOf (PellaxAudioProcessor& processor)
-{
-    Values values {};
-    size_t i = 0;
-
-    for (auto* id : { ParamIDs::dist, ParamIDs::tone, ParamIDs::level, ParamIDs::mode, ParamIDs::bypass })
-        values[i++] = processor.apvts.getRawParameterValue (id)->load();
-
-    return values;
-}
-
-juce::MemoryBlock saved (PellaxAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
+    return settings;
 }
 
 std::vector<juce::MemoryBlock> storedStates()
@@ -77,13 +56,13 @@ TEST (SavedStateFixture, EverySystemWritesAndRestoresTheStoredStates)
 {
     juce::Random random (2024);
     std::vector<juce::MemoryBlock> written;
-    std::vector<Values> settings;
+    std::vector<ParameterValues> settings;
 
     for (int index = 0; index < numStates; ++index)
     {
         PellaxAudioProcessor processor;
         settings.push_back (applySettings (processor, index, random));
-        written.push_back (saved (processor));
+        written.push_back (saveState (processor));
     }
 
     if (juce::SystemStats::getEnvironmentVariable ("BRINDLEX_WRITE_STATES", {}).isNotEmpty())
@@ -106,9 +85,9 @@ TEST (SavedStateFixture, EverySystemWritesAndRestoresTheStoredStates)
         EXPECT_EQ (written[index], stored[index]) << "state " << index << " saved differently";
 
         PellaxAudioProcessor restored;
-        restored.setStateInformation (stored[index].getData(), (int) stored[index].getSize());
-        EXPECT_EQ (valuesOf (restored), settings[index]) << "state " << index;
-        EXPECT_EQ (saved (restored), stored[index]) << "state " << index << " saved again differently";
+        restoreState (restored, stored[index]);
+        EXPECT_EQ (values (restored), settings[index]) << "state " << index;
+        EXPECT_EQ (saveState (restored), stored[index]) << "state " << index << " saved again differently";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/PellaxAudioProcessor.h"
 #include "tests/FileNumberCases.h"
 #include "tests/ParameterHelpers.h"
+#include "tests/engine/SavedStateHelpers.h"
 #include "tests/XmlDocuments.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +10,6 @@ namespace pellax
 {
 namespace
 {
-
-juce::MemoryBlock saveState (PellaxAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
-void restoreState (PellaxAudioProcessor& processor, const juce::MemoryBlock& block)
-{
-    processor.setStateInformation (block.getData(), (int) block.getSize());
-}
 
 // A block in the saved-state layout: magic, stored length, text, zero byte.
 juce::MemoryBlock makeBlockOfBytes (const std::string& bytes, juce::uint32 magic = 0x21324356, std::optional<juce::uint32> storedLength = {})
@@ -36,17 +25,6 @@ juce::MemoryBlock makeBlockOfBytes (const std::string& bytes, juce::uint32 magic
 juce::MemoryBlock makeBlock (const juce::String& xmlText, juce::uint32 magic = 0x21324356, std::optional<juce::uint32> storedLength = {})
 {
     return makeBlockOfBytes (xmlText.toStdString(), magic, storedLength);
-}
-
-std::array<float, 5> values (PellaxAudioProcessor& processor)
-{
-    std::array<float, 5> v {};
-    int i = 0;
-
-    for (auto* id : { ParamIDs::dist, ParamIDs::tone, ParamIDs::level, ParamIDs::mode, ParamIDs::bypass })
-        v[(size_t) i++] = processor.apvts.getRawParameterValue (id)->load();
-
-    return v;
 }
 
 TEST (SavedState, BlockLayout)

@@ -7,6 +7,8 @@ namespace pellax
 
 namespace
 {
+    constexpr double lnThousand = 6.907755278982137;
+
     // sin (2 pi turns), folded onto a quarter turn and summed as a Taylor series to x^15,
     // accurate to about 1e-10.
     double sineOfTurns (double turns)
@@ -43,7 +45,7 @@ namespace
     void writeSweep (juce::AudioBuffer<float>& audio, double sampleRate, double startGain, double gainExponent)
     {
         const auto numSamples = audio.getNumSamples();
-        const auto frequencyStep = growthPerSample (6.907755278982137, numSamples); // ln 1000
+        const auto frequencyStep = growthPerSample (lnThousand, numSamples);
         const auto gainStep = growthPerSample (gainExponent, numSamples);
         auto frequency = 20.0;
         auto gain = startGain;
@@ -79,7 +81,7 @@ juce::AudioBuffer<float> makeTestSignal (TestSignal signal, int numChannels, int
     {
         case TestSignal::sweep: writeSweep (audio, sampleRate, 0.5, 0.0); break;
         case TestSignal::noise: writeNoise (audio); break;
-        case TestSignal::loud:  writeSweep (audio, sampleRate, 1.0, 6.907755278982137); break; // ln 1000
+        case TestSignal::loud:  writeSweep (audio, sampleRate, 1.0, lnThousand); break;
         case TestSignal::tiny:  writeSweep (audio, sampleRate, 1e-30, -36.841361487904734); break; // ln 1e-16
     }
 
